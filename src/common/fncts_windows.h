@@ -1,0 +1,13 @@
+#pragma once
+// Utilities that every window's opening, activation and closing call.
+class QLabel;
+class QWidget;
+
+namespace Fncts {
+
+void DecPosCtrl(QWidget* window);
+void WrkArrSegButBugF(QWidget* window);
+bool CmLabBlockUI(int mode, QWidget* window, QLabel* label0, QLabel* label1);
+void WAcrashWinClose(QWidget* window);
+
+} // namespace Fncts
