@@ -6,11 +6,25 @@
 
 namespace Fncts {
 
+// Fragment `part` (from 1) of a text cut at each separator "¿%". A fragment
+// that does not exist shows an internal-error message and gives "".
 QString FracTexte(const QString& text, int part);
+// The build label: target system, word size, toolkit and its version.
 QString TypeCompil();
+// Date, time and zone of the build, joined by no-break spaces.
 QString BuildStamp();
+
+// Whether the bytes are well-formed in the encoding (only UTF-8 is used).
+bool IsValidData(const QByteArray& bytes, const QString& encoding);
 // Decodes bytes in the given encoding, dropping the bytes that make them invalid.
+// When no valid text can be made, beeps three times and returns the empty text.
 QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
+
+// Both return the text unchanged; the other arguments are ignored.
+QString NrmStgEnc(const QString& text, quint32 unused);
+QString Naff(const QString& text, bool unused1, bool unused2);
+
+// A copy of the date (null gives null).
 QDateTime MemeDate(const QDateTime& date);
 
 } // namespace Fncts

@@ -1,0 +1,259 @@
+// Fragments of texts with placeholders, the build label and stamp, encoding
+// repair and the small text and date helpers.
+#include <QtTest>
+
+#include "fakes.h"
+#include "fncts_text.h"
+#include "localisation.h"
+
+namespace {
+
+QString errorMessage(int part, const QString& text)
+{
+    return QStringLiteral("Error ! Please contact the authors.\nFracTexte. Partie = ")
+        + QString::number(part) + QStringLiteral("\n \n") + text;
+}
+
+} // namespace
+
+class TestFnctsText : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void fragmentInRange_data();
+    void fragmentInRange();
+    void fragmentOutOfRangeShowsInternalError_data();
+    void fragmentOutOfRangeShowsInternalError();
+    void helpMessageAssemblesFromItsFragments();
+
+    void buildLabelHasFivePieceForm();
+    void buildStampIsDateTimeAndZone();
+
+    void repairDropsBadBytes_data();
+    void repairDropsBadBytes();
+    void repairIsLinearOnLongText();
+    void validityTestFollowsUtf8Rules_data();
+    void validityTestFollowsUtf8Rules();
+
+    void passThroughHelpersKeepTheirText();
+
+private:
+    std::unique_ptr<TestSupport::SeamFakes> fakes_;
+    std::unique_ptr<TestSupport::ManualTickSource> clock_;
+};
+
+void TestFnctsText::init()
+{
+    fakes_ = std::make_unique<TestSupport::SeamFakes>();
+    clock_ = std::make_unique<TestSupport::ManualTickSource>(1000);
+    clock_->setAutoAdvance(1);   // beeps wait on the clock
+}
+
+void TestFnctsText::cleanup()
+{
+    clock_.reset();
+    fakes_.reset();
+}
+
+void TestFnctsText::fragmentInRange_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("part");
+    QTest::addColumn<QString>("expected");
+
+    const QString sep = QString::fromUtf8("\xC2\xBF%");
+    QTest::newRow("no separator, whole text") << QStringLiteral(" abc ") << 1 << QStringLiteral(" abc ");
+    QTest::newRow("lone signs are not separators")
+        << QString::fromUtf8("a\xC2\xBF" "b%c%\xC2\xBF") << 1 << QString::fromUtf8("a\xC2\xBF" "b%c%\xC2\xBF");
+    QTest::newRow("adjacent separators enclose empty") << (QStringLiteral("a") + sep + sep + QStringLiteral("b"))
+                                                       << 2 << QString();
+    QTest::newRow("trailing separator, empty last") << (QStringLiteral("a") + sep) << 2 << QString();
+    QTest::newRow("new primes, 1") << Localisation::Txt_IlYaNouvNbPrem() << 1 << QStringLiteral("Il y a ");
+    QTest::newRow("new primes, 2") << Localisation::Txt_IlYaNouvNbPrem() << 2
+                                   << QStringLiteral(" nouveaux nombres premiers, souhaitez vous les enregistrer ?");
+    QTest::newRow("factorization check, 2") << Localisation::Txt_ErrDeDecomp() << 2
+                                            << QStringLiteral(" \rNombre Recompos\u00E9 = ");
+    QTest::newRow("factorization check, 3") << Localisation::Txt_ErrDeDecomp() << 3 << QStringLiteral(" ");
+    QTest::newRow("base check, 2") << Localisation::Txt_ErrTranscBase() << 2
+                                   << QStringLiteral(" \rdepuis base 10 = ");
+    QTest::newRow("base check, 4") << Localisation::Txt_ErrTranscBase() << 4 << QStringLiteral(" = ");
+    QTest::newRow("base check, 5") << Localisation::Txt_ErrTranscBase() << 5 << QStringLiteral(" ");
+}
+
+void TestFnctsText::fragmentInRange()
+{
+    QFETCH(QString, text);
+    QFETCH(int, part);
+    QFETCH(QString, expected);
+    const QString fragment = Fncts::FracTexte(text, part);
+    QCOMPARE(fragment, expected);
+    QCOMPARE(fragment.isNull(), false);
+    QVERIFY(fakes_->dialogs.messageBoxes.isEmpty());
+}
+
+void TestFnctsText::fragmentOutOfRangeShowsInternalError_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<int>("part");
+
+    QTest::newRow("2 of a text without separator") << QStringLiteral("abc") << 2;
+    QTest::newRow("0") << Localisation::Txt_IlYaNouvNbPrem() << 0;
+    QTest::newRow("-1") << Localisation::Txt_IlYaNouvNbPrem() << -1;
+    QTest::newRow("6 of the help text") << Localisation::Txt_AideNonDispo() << 6;
+    QTest::newRow("1 of the empty text works, 2 does not") << QString() << 2;
+}
+
+void TestFnctsText::fragmentOutOfRangeShowsInternalError()
+{
+    QFETCH(QString, text);
+    QFETCH(int, part);
+    QCOMPARE(Fncts::FracTexte(text, part), QString());
+    QCOMPARE(fakes_->dialogs.messageBoxes, QStringList{errorMessage(part, text)});
+}
+
+void TestFnctsText::helpMessageAssemblesFromItsFragments()
+{
+    const QStringList values = {QStringLiteral("Zorvane"), Localisation::Menu_AppleApropos(),
+                                Fncts::TypeCompil(), Fncts::BuildStamp()};
+    QString message = Fncts::FracTexte(Localisation::Txt_AideNonDispo(), 1);
+    for (int i = 0; i < values.size(); ++i)
+        message += values.at(i) + Fncts::FracTexte(Localisation::Txt_AideNonDispo(), i + 2);
+
+    const QString expected = QString::fromUtf8("L'aide n'est pas disponible pour Zorvane.\n"
+                                               "Veuillez lire \xE2\x80\x9C\xC3\x80 propos de Zorvane\xE2\x80\x9D.\n"
+                                               " \n"
+                                               "Cette version a \xC3\xA9t\xC3\xA9 compil\xC3\xA9" "e pour ")
+        + Fncts::TypeCompil() + QStringLiteral(" le ") + Fncts::BuildStamp() + QStringLiteral(".");
+    QCOMPARE(message, expected);
+    QVERIFY(fakes_->dialogs.messageBoxes.isEmpty());
+}
+
+void TestFnctsText::buildLabelHasFivePieceForm()
+{
+    const QString label = Fncts::TypeCompil();
+    QCOMPARE(Fncts::TypeCompil(), label);
+    static const QRegularExpression form(QStringLiteral("^[A-Za-z]+ (32|64)-bit \\(Qt\\d+\\.\\d+\\.\\d+\\)$"));
+    QVERIFY2(form.match(label).hasMatch(), qPrintable(label));
+    QVERIFY(label.contains(QStringLiteral(" %1-bit (").arg(int(sizeof(void*)) * 8)));
+    QVERIFY(label.endsWith(QStringLiteral("(Qt") + QStringLiteral(QT_VERSION_STR) + QStringLiteral(")")));
+}
+
+void TestFnctsText::buildStampIsDateTimeAndZone()
+{
+    const QString stamp = Fncts::BuildStamp();
+    QCOMPARE(Fncts::BuildStamp(), stamp);
+    const QStringList pieces = stamp.split(QChar(0x00A0));
+    QCOMPARE(pieces.size(), 3);
+    const QDate date = QDate::fromString(pieces.at(0), QStringLiteral("yyyy-MM-dd"));
+    QVERIFY2(date.isValid(), qPrintable(stamp));
+    QVERIFY(date > QDate(2024, 1, 1));
+    QVERIFY(date <= QDate::currentDate().addDays(1));
+    QVERIFY2(QTime::fromString(pieces.at(1), QStringLiteral("HH:mm")).isValid(), qPrintable(stamp));
+    QVERIFY(!pieces.at(2).isEmpty());
+    QVERIFY(!pieces.at(2).contains(QLatin1Char(' ')));
+}
+
+void TestFnctsText::repairDropsBadBytes_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QByteArray>("expected");
+    QTest::addColumn<int>("beeps");
+
+    const auto row = [](const char* name, const char* in, const char* out, int beeps) {
+        QTest::newRow(name) << QByteArray::fromHex(in) << QByteArray::fromHex(out) << beeps;
+    };
+    row("empty", "", "", 0);
+    row("valid text kept", "636166c3a9", "636166c3a9", 0);
+    row("bad byte inside", "61ff62", "6162", 0);
+    row("bad byte first", "ff61", "61", 0);
+    row("bad byte last", "61ff", "61", 0);
+    row("two bad bytes last", "61fffe", "61", 0);
+    row("bad byte alone, empty result is valid", "ff", "", 0);
+    row("accented letter before bad byte survives", "636166c3a9ff", "636166c3a9", 0);
+    row("four-byte character survives", "f09f9880ff41", "f09f988041", 0);
+    row("stray continuation byte", "c3a98062", "c3a962", 0);
+    row("overlong form dropped", "61c0af62", "6162", 0);
+    row("unfinished character at the end dropped", "61c3", "61", 0);
+    // A bad byte that could begin a sequence swallows the byte after it, and
+    // what remains cannot be made valid.
+    row("latin-1 letter inside", "636166e92078", "", 3);
+    row("surrogate", "61eda08062", "", 3);
+    row("cut three-byte character at the end", "61e282", "", 3);
+}
+
+void TestFnctsText::repairDropsBadBytes()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QByteArray, expected);
+    QFETCH(int, beeps);
+    const QString repaired = Fncts::NettoiBadEncod(input, QStringLiteral("UTF-8"));
+    QCOMPARE(repaired.toUtf8().toHex(' '), expected.toHex(' '));
+    QCOMPARE(fakes_->beeper.count(), beeps);
+    if (beeps > 0) {
+        // Beeps 10 ticks apart.
+        QVERIFY(fakes_->beeper.ticks.at(1) - fakes_->beeper.ticks.at(0) >= 10);
+    }
+}
+
+void TestFnctsText::repairIsLinearOnLongText()
+{
+    // Re-checking each growing window from its start would take hours here.
+    QByteArray input(4 * 1024 * 1024, 'a');
+    input.append(QByteArray::fromHex("c3a9ff"));
+    input.append(QByteArray(4 * 1024 * 1024, 'b'));
+    QElapsedTimer timer;
+    timer.start();
+    const QString repaired = Fncts::NettoiBadEncod(input, QStringLiteral("UTF-8"));
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(repaired.size(), 8 * 1024 * 1024 + 1);
+    QCOMPARE(repaired.at(4 * 1024 * 1024), QChar(0x00E9));
+    QCOMPARE(fakes_->beeper.count(), 0);
+}
+
+void TestFnctsText::validityTestFollowsUtf8Rules_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<bool>("valid");
+
+    const auto row = [](const char* name, const char* in, bool valid) {
+        QTest::newRow(name) << QByteArray::fromHex(in) << valid;
+    };
+    row("empty", "", true);
+    row("ascii and accents", "41c3a9e282acf09f9880", true);
+    row("highest code point", "f48fbfbf", true);
+    row("above U+10FFFF", "f4908080", false);
+    row("overlong two bytes", "c0af", false);
+    row("overlong three bytes", "e08080", false);
+    row("surrogate", "eda080", false);
+    row("unfinished at end", "41e282", false);
+    row("lone continuation", "80", false);
+}
+
+void TestFnctsText::validityTestFollowsUtf8Rules()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(bool, valid);
+    QCOMPARE(Fncts::IsValidData(input, QStringLiteral("utf-8")), valid);
+}
+
+void TestFnctsText::passThroughHelpersKeepTheirText()
+{
+    const QString text = QString::fromUtf8(" caf\xC3\xA9 \r\n");
+    QCOMPARE(Fncts::NrmStgEnc(text, 0x08000100u).toUtf8(), text.toUtf8());
+    QCOMPARE(Fncts::Naff(text, true, false).toUtf8(), text.toUtf8());
+    QVERIFY(Fncts::NrmStgEnc(QString(), 0).isEmpty());
+    QVERIFY(Fncts::Naff(QString(), false, true).isEmpty());
+
+    QVERIFY(Fncts::MemeDate(QDateTime()).isNull());
+    const QDateTime date(QDate(2024, 2, 25), QTime(10, 50, 7), QTimeZone(3600));
+    const QDateTime copy = Fncts::MemeDate(date);
+    QCOMPARE(copy, date);
+    QCOMPARE(copy.offsetFromUtc(), 3600);
+    QCOMPARE(copy.time(), date.time());
+}
+
+QTEST_APPLESS_MAIN(TestFnctsText)
+#include "tst_fncts_text.moc"
