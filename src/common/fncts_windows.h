@@ -1,5 +1,7 @@
 #pragma once
 // Utilities that every window's opening, activation and closing call.
+#include <QList>
+
 class QLabel;
 class QWidget;
 
@@ -9,5 +11,7 @@ void DecPosCtrl(QWidget* window);
 void WrkArrSegButBugF(QWidget* window);
 bool CmLabBlockUI(int mode, QWidget* window, QLabel* label0, QLabel* label1);
 void WAcrashWinClose(QWidget* window);
+// Names, in an internal-error message, every open window not in `allowed`.
+void CtrlFenetrOuv(const QList<QWidget*>& allowed);
 
 } // namespace Fncts
