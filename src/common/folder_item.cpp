@@ -1,6 +1,11 @@
 #include "folder_item.h"
 
 #include <QDir>
+#include <QFile>
+#include <QSet>
+
+#include <filesystem>
+#include <system_error>
 
 FolderItem::FolderItem(const QString& absolutePath)
     : path_(absolutePath.isEmpty() ? QString() : QDir::cleanPath(absolutePath))
@@ -45,4 +50,26 @@ FolderItem FolderItem::child(const QString& name) const
     if (isNil())
         return {};
     return FolderItem(path_ == QStringLiteral("/") ? QLatin1Char('/') + name : path_ + QLatin1Char('/') + name);
+}
+
+FolderItem FolderItem::resolved() const
+{
+    // One link at a time, so that a dangling link still gives the place it
+    // names (the kernel's own resolution only answers for existing targets).
+    FolderItem current = *this;
+    QSet<QString> seen;
+    while (current.isAlias()) {
+        if (seen.contains(current.path_))
+            return *this;
+        seen.insert(current.path_);
+        std::error_code error;
+        const std::filesystem::path target =
+            std::filesystem::read_symlink(QFile::encodeName(current.path_).toStdString(), error);
+        if (error)
+            return current;
+        const QString text = QFile::decodeName(QByteArray::fromStdString(target.native()));
+        current = FolderItem(QDir::isAbsolutePath(text) ? text
+                                                        : current.parent().path() + QLatin1Char('/') + text);
+    }
+    return current;
 }

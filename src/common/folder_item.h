@@ -21,6 +21,11 @@ public:
     FolderItem parent() const;               // Nil for the root folder
     FolderItem child(const QString& name) const;
 
+    // What an alias stands for: its chain of links followed to the first entry
+    // that is not a link, which may not exist. A link that leads back into its
+    // own chain gives the link itself. Any other item gives itself.
+    FolderItem resolved() const;
+
 private:
     QString path_;
 };
