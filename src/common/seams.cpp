@@ -163,51 +163,28 @@ struct Slot {
     Seam& get() { return installed ? *installed : fallback; }
 };
 
-Slot<Dialogs, DefaultDialogs>& dialogSlot()
+// The one slot of each seam, made on first use.
+template <typename Seam, typename Default>
+Slot<Seam, Default>& slot()
 {
-    static Slot<Dialogs, DefaultDialogs> slot;
-    return slot;
-}
-Slot<Beeper, DefaultBeeper>& beeperSlot()
-{
-    static Slot<Beeper, DefaultBeeper> slot;
-    return slot;
-}
-Slot<Clipboard, DefaultClipboard>& clipboardSlot()
-{
-    static Slot<Clipboard, DefaultClipboard> slot;
-    return slot;
-}
-Slot<UrlOpener, DefaultUrlOpener>& urlOpenerSlot()
-{
-    static Slot<UrlOpener, DefaultUrlOpener> slot;
-    return slot;
-}
-Slot<Keyboard, DefaultKeyboard>& keyboardSlot()
-{
-    static Slot<Keyboard, DefaultKeyboard> slot;
-    return slot;
-}
-Slot<Screen, DefaultScreen>& screenSlot()
-{
-    static Slot<Screen, DefaultScreen> slot;
-    return slot;
+    static Slot<Seam, Default> instance;
+    return instance;
 }
 
 } // namespace
 
-Dialogs& dialogs() { return dialogSlot().get(); }
-Beeper& beeper() { return beeperSlot().get(); }
-Clipboard& clipboard() { return clipboardSlot().get(); }
-UrlOpener& urlOpener() { return urlOpenerSlot().get(); }
-Keyboard& keyboard() { return keyboardSlot().get(); }
-Screen& screen() { return screenSlot().get(); }
+Dialogs& dialogs() { return slot<Dialogs, DefaultDialogs>().get(); }
+Beeper& beeper() { return slot<Beeper, DefaultBeeper>().get(); }
+Clipboard& clipboard() { return slot<Clipboard, DefaultClipboard>().get(); }
+UrlOpener& urlOpener() { return slot<UrlOpener, DefaultUrlOpener>().get(); }
+Keyboard& keyboard() { return slot<Keyboard, DefaultKeyboard>().get(); }
+Screen& screen() { return slot<Screen, DefaultScreen>().get(); }
 
-void install(Dialogs* seam) { dialogSlot().installed = seam; }
-void install(Beeper* seam) { beeperSlot().installed = seam; }
-void install(Clipboard* seam) { clipboardSlot().installed = seam; }
-void install(UrlOpener* seam) { urlOpenerSlot().installed = seam; }
-void install(Keyboard* seam) { keyboardSlot().installed = seam; }
-void install(Screen* seam) { screenSlot().installed = seam; }
+void install(Dialogs* seam) { slot<Dialogs, DefaultDialogs>().installed = seam; }
+void install(Beeper* seam) { slot<Beeper, DefaultBeeper>().installed = seam; }
+void install(Clipboard* seam) { slot<Clipboard, DefaultClipboard>().installed = seam; }
+void install(UrlOpener* seam) { slot<UrlOpener, DefaultUrlOpener>().installed = seam; }
+void install(Keyboard* seam) { slot<Keyboard, DefaultKeyboard>().installed = seam; }
+void install(Screen* seam) { slot<Screen, DefaultScreen>().installed = seam; }
 
 } // namespace Seams
