@@ -22,8 +22,10 @@ std::string TabMotsEn(int value)
     if (value < 20)
         return std::string(UnitsEn[value]);
     std::string text(TensEn[value / 10]);
-    if (value % 10 != 0)
-        text += " " + std::string(UnitsEn[value % 10]);
+    if (value % 10 != 0) {
+        text += ' ';
+        text += UnitsEn[value % 10];
+    }
     return text;
 }
 

@@ -1,0 +1,71 @@
+#pragma once
+// The prime engines: growth of the list of known primes and factorization by
+// trial division over it. Both work on a list that the caller owns and hands
+// in; while one of them runs, nothing else may touch that list.
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace platform {
+class TickSource;
+}
+
+namespace engines {
+
+// Every prime from 2 up to the last element, ascending. It always begins with
+// the seed primes 2, 3, 5, 7, so it is never empty and its last element is odd.
+using PrimeList = std::vector<std::uint64_t>;
+
+inline constexpr std::uint64_t PrimeSeed[] = {2, 3, 5, 7};
+
+// The deadline of a timed run: once the clock reads more than endTicks
+// (sixtieths of a second), the run sets the stop request and ends as if
+// stopped. An untimed run has no deadline and never reads a clock.
+struct Deadline {
+    std::int64_t endTicks;
+    const platform::TickSource& clock;
+};
+
+enum class GrowthEnd {
+    Finished,   // every prime asked for is in the list
+    Stopped,    // the stop request (or a passed deadline) ended the growth
+    MemoryFull, // the list reached its memory cap; what was found stays
+};
+
+struct PrimeGrowth {
+    std::uint64_t lastPrime; // the list's last element when the growth ended
+    GrowthEnd end;
+};
+
+// The memory the list may occupy (its capacity, 8 bytes per element) unless a
+// caller says otherwise: the smaller of 4 GiB and a quarter of the physical
+// memory.
+std::uint64_t defaultPrimeListCap();
+
+// Extends the list and returns its last element with the reason it ended.
+// bound 0 appends the one prime that follows the last element. Any other bound
+// appends every prime up to the first odd number not below it: from 2, 3, 5, 7
+// the bound 100 ends the list at 101, 98 and 99 at 97. A bound not above the
+// last element changes nothing and reads neither the stop request nor the
+// clock. A stop appends nothing more (the primes found before it stay); so
+// does the memory cap. The stop request is only ever set here (by a timed run
+// past its deadline), never cleared.
+PrimeGrowth NbresPremCalc(PrimeList& primes, std::uint64_t bound, std::atomic<bool>& stop,
+                          const std::optional<Deadline>& deadline = std::nullopt,
+                          std::uint64_t memoryCapBytes = defaultPrimeListCap());
+
+// The prime factors of n in ascending order, each as often as it divides n
+// (360 gives 2, 2, 2, 3, 3, 5); the single element 1 for n = 1; the single
+// element 0 for n = 0, for n of 2^63 or more, and whenever the stop request is
+// seen (set by anybody, or by this run past its deadline), even on the step
+// that completed the factorization. The list grows up to the largest prime
+// factor, as far as the memory cap allows: a prime factor that is certain
+// (its square root already passed) but lies beyond what the cap lets the list
+// reach is taken without growing the list, so the result stays exact.
+std::vector<std::uint64_t> DecompPremCalc(std::uint64_t n, PrimeList& primes,
+                                          std::atomic<bool>& stop,
+                                          const std::optional<Deadline>& deadline = std::nullopt,
+                                          std::uint64_t memoryCapBytes = defaultPrimeListCap());
+
+} // namespace engines

@@ -1,0 +1,306 @@
+// Properties of the prime engines over many random inputs, checked against an
+// independent sieve, and their behaviour when another thread asks them to stop.
+#include "primes.h"
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <random>
+#include <thread>
+#include <vector>
+
+using engines::GrowthEnd;
+using engines::PrimeList;
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void check(bool ok, const char* what, std::uint64_t detail = 0)
+{
+    if (ok) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAIL: %s (%llu)\n", what, static_cast<unsigned long long>(detail));
+}
+
+// Past every bound used below, and past the 300 000th prime (4 256 233),
+// which is as far as the caps below let a list grow.
+constexpr std::uint64_t SieveEnd = 4'500'000;
+
+constexpr std::size_t CapCount = 300'000;
+
+// The primes up to SieveEnd by the plain sieve of Eratosthenes over odd numbers.
+std::vector<std::uint64_t> referencePrimes()
+{
+    std::vector<std::uint8_t> compositeOdd(SieveEnd / 2 + 1, 0);
+    std::vector<std::uint64_t> primes{2};
+    for (std::uint64_t x = 3; x <= SieveEnd; x += 2) {
+        if (compositeOdd[x / 2])
+            continue;
+        primes.push_back(x);
+        for (std::uint64_t m = x * x; m <= SieveEnd; m += 2 * x)
+            compositeOdd[m / 2] = 1;
+    }
+    return primes;
+}
+
+const std::vector<std::uint64_t>& reference()
+{
+    static const std::vector<std::uint64_t> primes = referencePrimes();
+    return primes;
+}
+
+PrimeList seed()
+{
+    return PrimeList(std::begin(engines::PrimeSeed), std::end(engines::PrimeSeed));
+}
+
+PrimeList referencePrefix(std::size_t count)
+{
+    return PrimeList(reference().begin(), reference().begin() + count);
+}
+
+// How many primes there are up to x.
+std::size_t referenceCountUpTo(std::uint64_t x)
+{
+    return static_cast<std::size_t>(
+        std::upper_bound(reference().begin(), reference().end(), x) - reference().begin());
+}
+
+// The list holds exactly the first count primes.
+bool holdsTheFirstPrimes(const PrimeList& list, std::size_t count)
+{
+    return list.size() == count && count <= reference().size() &&
+           std::equal(list.begin(), list.end(), reference().begin());
+}
+
+// The list holds exactly the primes from 2 to its last element.
+bool isCompletePrefix(const PrimeList& list)
+{
+    return list.size() >= 4 && holdsTheFirstPrimes(list, list.size());
+}
+
+// Prime by trial division over the reference primes; good up to SieveEnd^2.
+bool isPrime(std::uint64_t x)
+{
+    if (x < 2)
+        return false;
+    for (std::uint64_t p : reference()) {
+        if (p * p > x)
+            return true;
+        if (x % p == 0)
+            return x == p;
+    }
+    return true;
+}
+
+std::uint64_t primesBytes(std::size_t count)
+{
+    return count * sizeof(std::uint64_t);
+}
+
+// n is the product of the factors, ascending and all prime.
+void checkFactorization(std::uint64_t n, const std::vector<std::uint64_t>& factors)
+{
+    unsigned __int128 product = 1;
+    bool prime = true;
+    for (std::uint64_t f : factors) {
+        product *= f;
+        prime = prime && isPrime(f);
+    }
+    check(product == n, "factors multiply back", n);
+    check(prime, "every factor is prime", n);
+    check(std::is_sorted(factors.begin(), factors.end()), "factors ascend", n);
+}
+
+void randomNumbersFactorBackExactly(std::mt19937_64& random)
+{
+    std::uniform_int_distribution<std::uint64_t> numbers(2, 999'999'999'999);
+    std::atomic<bool> stop{false};
+    // Growth up to a factor is allowed while the list stays within CapCount
+    // primes; larger factors are taken without growing.
+    const std::uint64_t cap = primesBytes(CapCount);
+
+    PrimeList shared = seed();
+    for (int k = 0; k < 150; ++k) {
+        const std::uint64_t n = numbers(random);
+        checkFactorization(n, engines::DecompPremCalc(n, shared, stop, {}, cap));
+    }
+    for (std::uint64_t n : {999'999'999'989ull, 999'966'000'289ull, 999'962'000'357ull,
+                            999'999'999'999ull, 549'755'813'888ull /* 2^39 */}) {
+        checkFactorization(n, engines::DecompPremCalc(n, shared, stop, {}, cap));
+    }
+    check(isCompletePrefix(shared), "a shared list stays complete", shared.size());
+    check(!stop, "an unstopped run leaves the stop request clear");
+
+    // From the seed, the list ends at the largest factor when the primes up to
+    // it fit under the cap, and below it otherwise.
+    for (int k = 0; k < 25; ++k) {
+        const std::uint64_t n = numbers(random);
+        PrimeList primes = seed();
+        const std::vector<std::uint64_t> factors = engines::DecompPremCalc(n, primes, stop, {}, cap);
+        checkFactorization(n, factors);
+        check(isCompletePrefix(primes), "the list stays complete", n);
+        // The engine judges the fit by a close upper estimate of the count:
+        // just under the cap either outcome is right.
+        const std::uint64_t largest = factors.back();
+        const std::size_t count =
+            largest <= SieveEnd ? referenceCountUpTo(largest) : 2 * CapCount;
+        if (count <= CapCount - CapCount / 100)
+            check(primes.back() == std::max<std::uint64_t>(largest, 7),
+                  "the list ends at the largest factor when it fits", n);
+        else if (count > CapCount)
+            check(primes.back() < largest, "the list stops short of a factor beyond the cap", n);
+    }
+}
+
+void growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(std::mt19937_64& random)
+{
+    std::uniform_int_distribution<std::size_t> starts(4, 100'000);
+    std::uniform_int_distribution<std::uint64_t> bounds(0, 2'000'000);
+    std::atomic<bool> stop{false};
+    for (int k = 0; k < 40; ++k) {
+        const std::size_t start = k % 4 == 0 ? 4 : starts(random);
+        const std::uint64_t bound = k % 5 == 0 ? 0 : bounds(random);
+        PrimeList primes = referencePrefix(start);
+        const std::uint64_t last = primes.back();
+
+        const engines::PrimeGrowth result = engines::NbresPremCalc(primes, bound, stop);
+
+        std::size_t expected = start;
+        if (bound == 0)
+            expected = start + 1;
+        else if (bound > last)
+            expected = referenceCountUpTo(bound | 1);
+        check(holdsTheFirstPrimes(primes, expected), "growth holds exactly the expected primes",
+              bound);
+        check(result.lastPrime == primes.back() && result.end == GrowthEnd::Finished,
+              "growth reports its last prime", bound);
+        check(primes.capacity() <= primes.size() + primes.size() / 8 + 64,
+              "growth keeps little spare capacity", primes.capacity());
+    }
+
+    // Under a cap the list ends with as many primes as fit, still complete.
+    for (std::size_t capCount : {4u, 5u, 1'000u, 77'777u}) {
+        PrimeList primes = seed();
+        const engines::PrimeGrowth result =
+            engines::NbresPremCalc(primes, 2'000'000, stop, {}, primesBytes(capCount));
+        check(result.end == GrowthEnd::MemoryFull, "the cap ends the growth", capCount);
+        check(holdsTheFirstPrimes(primes, capCount), "the cap keeps a complete list", capCount);
+        check(primesBytes(primes.capacity()) <= primesBytes(capCount),
+              "the list's memory stays under the cap", primes.capacity());
+    }
+    check(!stop, "growth leaves the stop request clear");
+}
+
+using Clock = std::chrono::steady_clock;
+
+// Runs work on one thread while another sets the stop request after delay;
+// returns how long the work took to end once stopped (zero when it ended first).
+template <typename Work>
+Clock::duration runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>& stop)
+{
+    Clock::time_point ended;
+    Clock::time_point stoppedAt;
+    std::thread worker([&] {
+        work();
+        ended = Clock::now();
+    });
+    std::thread stopper([&] {
+        std::this_thread::sleep_for(delay);
+        stoppedAt = Clock::now();
+        stop.store(true);
+    });
+    worker.join();
+    stopper.join();
+    return ended > stoppedAt ? ended - stoppedAt : Clock::duration::zero();
+}
+
+void stopFromAnotherThreadLeavesConsistentResults()
+{
+    using std::chrono::microseconds;
+
+    // Growth towards the largest accepted bound under a cap: a stop (or the
+    // cap) ends it with a complete list.
+    for (int delay : {0, 100, 300, 1'000, 3'000}) {
+        std::atomic<bool> stop{false};
+        PrimeList primes = seed();
+        engines::PrimeGrowth result{};
+        runAndStop(
+            [&] {
+                result = engines::NbresPremCalc(primes, 999'999'999'999, stop, {},
+                                                primesBytes(CapCount));
+            },
+            microseconds(delay), stop);
+        check(result.end != GrowthEnd::Finished, "a stopped growth is not finished", delay);
+        check(result.lastPrime == primes.back(), "a stopped growth reports its last prime", delay);
+        check(isCompletePrefix(primes), "a stopped growth keeps a complete list", delay);
+        check(stop, "the stop request stays set", delay);
+    }
+
+    // 2 x the largest prime below 2^22: the list grows to it unless stopped
+    // first; the result is then exact or the single 0.
+    const std::uint64_t prime = reference()[referenceCountUpTo(1u << 22) - 1];
+    for (int delay : {0, 30, 100, 300, 1'000, 3'000, 10'000}) {
+        std::atomic<bool> stop{false};
+        PrimeList primes = seed();
+        std::vector<std::uint64_t> factors;
+        runAndStop([&] { factors = engines::DecompPremCalc(2 * prime, primes, stop); },
+                   microseconds(delay), stop);
+        const bool exact = factors == std::vector<std::uint64_t>{2, prime};
+        check(exact || factors == std::vector<std::uint64_t>{0},
+              "a factorization ends exact or with the single 0", delay);
+        check(isCompletePrefix(primes), "a stopped factorization keeps a complete list", delay);
+        check(!exact || primes.back() == prime, "an exact factorization grew to its factor", delay);
+    }
+}
+
+// A growth long enough to notice a stop that is ignored (up to 4 million
+// primes, a tenth of a second at full speed) ends soon after the request.
+void stopEndsALongGrowthPromptly()
+{
+    std::atomic<bool> stop{false};
+    PrimeList primes = seed();
+    engines::PrimeGrowth result{};
+    const Clock::duration took = runAndStop(
+        [&] {
+            result = engines::NbresPremCalc(primes, 999'999'999'999, stop, {},
+                                            primesBytes(4'000'000));
+        },
+        std::chrono::milliseconds(2), stop);
+    const double ms = std::chrono::duration<double, std::milli>(took).count();
+    std::printf("end after a stop: %.3f ms\n", ms);
+    check(result.end == GrowthEnd::Stopped, "a long growth ends by the stop");
+    // Generous for sanitizer builds on a busy machine.
+    check(ms < 100.0, "a stop is honoured promptly", static_cast<std::uint64_t>(ms));
+    check(result.lastPrime == primes.back(), "a stopped growth reports its last prime");
+    const std::size_t known = std::min(primes.size(), reference().size());
+    check(std::equal(primes.begin(), primes.begin() + known, reference().begin()) &&
+              std::adjacent_find(primes.begin(), primes.end(), std::greater_equal<>()) ==
+                  primes.end(),
+          "a stopped growth keeps an ascending list of the first primes");
+}
+
+} // namespace
+
+int main()
+{
+    const std::uint64_t seedValue = std::random_device{}();
+    std::printf("random seed: %llu\n", static_cast<unsigned long long>(seedValue));
+    std::mt19937_64 random(seedValue);
+
+    randomNumbersFactorBackExactly(random);
+    growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(random);
+    stopFromAnotherThreadLeavesConsistentResults();
+    stopEndsALongGrowthPromptly();
+
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
