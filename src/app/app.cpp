@@ -1,0 +1,148 @@
+#include "app.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QEvent>
+#include <QMenuBar>
+#include <QWidget>
+
+#include "digit_grouping.h"
+#include "fncts_flags.h"
+#include "sound.h"
+
+namespace {
+
+App* theApp = nullptr;
+
+} // namespace
+
+App::App(QObject* parent)
+    : QObject(parent)
+{
+    Q_ASSERT_X(theApp == nullptr, "App", "only one application object may exist");
+    theApp = this;
+    if (QCoreApplication* qtApp = QCoreApplication::instance()) {
+        resourcesFolder_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resources"));
+        qtApp->installEventFilter(this);
+    }
+}
+
+App::~App()
+{
+    // The bar is the main window's once attached; otherwise it is still ours.
+    if (menuBar_ && menuBar_->parent() == nullptr)
+        delete menuBar_;
+    if (theApp == this)
+        theApp = nullptr;
+}
+
+App* App::instance()
+{
+    return theApp;
+}
+
+QString App::ShortVersion()
+{
+    return QStringLiteral("1.5.7");
+}
+
+QString App::LongVersion()
+{
+    return QStringLiteral("\u00A9 2024, Pellowin");
+}
+
+void App::Event_Opening()
+{
+    Fncts::DefAppEncod = QStringLiteral("UTF-8");
+    Fncts::AlocaleProg.clear();
+}
+
+QString App::FormatString(const QString& text, const QString& separator, qint16 groupSize) const
+{
+    return QString::fromStdString(engines::FormatString(text.toStdString(), separator.toStdString(), groupSize));
+}
+
+qint16 App::DefVolSon(int volume, bool set)
+{
+    if (!set)
+        return VolSon_;
+    VolSon_ = (volume < 0 || volume > 100) ? qint16(80) : qint16(volume);
+    if (Sound* sound = Bip())
+        sound->setVolume(VolSon_);
+    if (Sound* sound = Zoum())
+        sound->setVolume(VolSon_);
+    return VolSon_;
+}
+
+Sound* App::loadSound(bool& loaded, std::unique_ptr<Sound>& sound, const QString& fileName)
+{
+    if (!loaded) {
+        loaded = true;   // a sound that failed to load is not asked for again
+        sound = Sound::load(QDir(resourcesFolder_).filePath(fileName));
+    }
+    return sound.get();
+}
+
+Sound* App::Bip()
+{
+    return loadSound(bipLoaded_, bip_, QStringLiteral("Bip.wav"));
+}
+
+Sound* App::Zoum()
+{
+    return loadSound(zoumLoaded_, zoum_, QStringLiteral("Zoum.wav"));
+}
+
+const Picture* App::loadPicture(std::unique_ptr<Picture>& picture, const QString& baseName)
+{
+    if (!picture)
+        picture = Picture::load(resourcesFolder_, baseName);
+    return picture.get();
+}
+
+const Picture* App::IconApp_128()
+{
+    return loadPicture(iconApp128_, QStringLiteral("IconApp_128"));
+}
+
+const Picture* App::Brenvik_Logo_Lm()
+{
+    return loadPicture(logoLm_, QStringLiteral("Brenvik_Logo_Lm"));
+}
+
+const Picture* App::Brenvik_Logo_Dm()
+{
+    return loadPicture(logoDm_, QStringLiteral("Brenvik_Logo_Dm"));
+}
+
+QString App::resourcesFolder() const
+{
+    return resourcesFolder_;
+}
+
+void App::setResourcesFolder(const QString& folder)
+{
+    resourcesFolder_ = folder;
+}
+
+void App::setMainWindow(QWidget* window)
+{
+    mainWindow_ = window;
+}
+
+QWidget* App::mainWindow() const
+{
+    return mainWindow_;
+}
+
+bool App::eventFilter(QObject* watched, QEvent* event)
+{
+    // A quit asked of the application (not by the main window's own quit
+    // timer, which runs once quitting is approved) goes through the main
+    // window's closing check first.
+    if (event->type() == QEvent::Quit && watched == QCoreApplication::instance() && !DrapOkQuit) {
+        emit quitRequested();
+        return true;
+    }
+    return QObject::eventFilter(watched, event);
+}

@@ -1,0 +1,121 @@
+#pragma once
+// The application object: version data, the settings that the windows share,
+// the menu bar and its handlers, the sounds and pictures, the preferences file.
+// Exactly one exists, created by main() after the QApplication.
+#include <QDateTime>
+#include <QObject>
+#include <QPointer>
+#include <QString>
+#include <array>
+#include <memory>
+
+#include "folder_item.h"
+#include "picture.h"
+
+class QAction;
+class QMenuBar;
+class QWidget;
+class Sound;
+
+class App : public QObject {
+    Q_OBJECT
+
+public:
+    explicit App(QObject* parent = nullptr);
+    ~App() override;
+    App(const App&) = delete;
+    App& operator=(const App&) = delete;
+
+    static App* instance();
+
+    // Left, top, width and height of the prime list window.
+    std::array<qint16, 4> WinNBP{0, 0, 0, 0};
+    FolderItem FichNbPrems;          // the prime file; Nil when none is chosen
+    bool AutoCheckUpdt = false;      // the automatic update check is on
+    QDateTime DateDuJour;            // this launch
+    QDateTime DateDerLaunch;         // the previous launch, from the preferences
+    bool DejaDonne = false;          // a donation action was used once
+    bool DrapOkQuit = false;         // the main window's closing check approved quitting
+
+    static QString ShortVersion();
+    static QString LongVersion();
+
+    // Runs once, before the main window exists.
+    void Event_Opening();
+    // The menu bar is being opened: the seven handled items follow DrapMenu.
+    void Event_MenuBarSelected();
+
+    // The seven menu handlers; each returns True (the menu action was handled).
+    bool _AideAide_Action();
+    bool _AppleAPropos_Action();
+    bool _AppleDon_Action();
+    bool _ApplePrefs_Action();
+    bool _AppleVMaJ_Action();
+    bool _FichChoixFichNbP_Action();
+    bool _FichSauvFichNbP_Action();
+
+    // text with separator inserted every groupSize characters from the right.
+    QString FormatString(const QString& text, const QString& separator, qint16 groupSize) const;
+
+    // Sets the defaults and reads the preferences file; True for the first run.
+    bool PrefsCharger();
+    void PrefsSauver(bool listeVisible);
+
+    // Main controls (and the prime list window's while it is open) follow DrapMenu.
+    void EnableMenuBoutons();
+
+    // With set: stores the volume (80 when outside 0 to 100) and applies it to
+    // both sounds. Returns the stored volume, 0 before the first setting.
+    qint16 DefVolSon(int volume, bool set);
+
+    // Sounds and pictures of the resources folder; nullptr when the file is
+    // missing or unreadable. A sound is loaded once; a picture until it loads.
+    Sound* Bip();
+    Sound* Zoum();
+    const Picture* IconApp_128();
+    const Picture* Brenvik_Logo_Lm();
+    const Picture* Brenvik_Logo_Dm();
+
+    // The menu bar, built on the first call; its actions belong to App, so
+    // they outlive the window that shows the bar.
+    QMenuBar* MenuBar1();
+    // Binds the seven handlers to their items by item name.
+    void bindMenuHandlers();
+    QAction* menuItem(const QString& name) const;
+
+    void setMainWindow(QWidget* window);
+    QWidget* mainWindow() const;
+
+    // The folder the sounds and pictures are read from: "resources" beside the
+    // executable. Tests point it elsewhere.
+    QString resourcesFolder() const;
+    void setResourcesFolder(const QString& folder);
+
+signals:
+    // The update item: the main window sends its request.
+    void updateCheckRequested();
+    // The Exit item or a quit request of the application: the main window runs
+    // its closing check as for the application quitting.
+    void quitRequested();
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildMenuBar();
+    Sound* loadSound(bool& loaded, std::unique_ptr<Sound>& sound, const QString& fileName);
+    const Picture* loadPicture(std::unique_ptr<Picture>& picture, const QString& baseName);
+
+    QPointer<QMenuBar> menuBar_;
+    QPointer<QWidget> mainWindow_;
+    QString resourcesFolder_;
+
+    qint16 VolSon_ = 0;
+    bool bipLoaded_ = false;
+    bool zoumLoaded_ = false;
+    std::unique_ptr<Sound> bip_;
+    std::unique_ptr<Sound> zoum_;
+    std::unique_ptr<Picture> iconApp128_;
+    std::unique_ptr<Picture> logoLm_;
+    std::unique_ptr<Picture> logoDm_;
+};

@@ -1,0 +1,138 @@
+#include "edit_menu.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QTextEdit>
+
+namespace EditMenu {
+namespace {
+
+// What the editing items need of a text control, whatever its class.
+struct TextControl {
+    QLineEdit* line = nullptr;
+    QTextEdit* rich = nullptr;
+    QPlainTextEdit* plain = nullptr;
+
+    explicit operator bool() const { return line || rich || plain; }
+
+    bool readOnly() const
+    {
+        return line ? line->isReadOnly() : rich ? rich->isReadOnly() : plain->isReadOnly();
+    }
+    bool hasSelection() const
+    {
+        return line ? line->hasSelectedText()
+                    : rich ? rich->textCursor().hasSelection() : plain->textCursor().hasSelection();
+    }
+    bool isEmpty() const
+    {
+        return line ? line->text().isEmpty()
+                    : rich ? rich->document()->isEmpty() : plain->document()->isEmpty();
+    }
+    bool undoAvailable() const
+    {
+        return line ? line->isUndoAvailable()
+                    : rich ? rich->document()->isUndoAvailable() : plain->document()->isUndoAvailable();
+    }
+    // A password field never gives its text away.
+    bool copyable() const { return !line || line->echoMode() == QLineEdit::Normal; }
+};
+
+TextControl focusedTextControl()
+{
+    QWidget* focus = QApplication::focusWidget();
+    TextControl control;
+    if (auto* combo = qobject_cast<QComboBox*>(focus))
+        control.line = combo->lineEdit();
+    else
+        control.line = qobject_cast<QLineEdit*>(focus);
+    if (!control.line) {
+        control.rich = qobject_cast<QTextEdit*>(focus);
+        control.plain = qobject_cast<QPlainTextEdit*>(focus);
+    }
+    return control;
+}
+
+bool clipboardHasText()
+{
+    const QClipboard* clipboard = QGuiApplication::clipboard();
+    return clipboard && !clipboard->text().isEmpty();
+}
+
+bool canRun(const TextControl& c, const QString& item)
+{
+    if (!c)
+        return false;
+    if (item == QLatin1String("EditUndo"))
+        return !c.readOnly() && c.undoAvailable();
+    if (item == QLatin1String("EditCut") || item == QLatin1String("EditClear"))
+        return !c.readOnly() && c.hasSelection() && (item == QLatin1String("EditClear") || c.copyable());
+    if (item == QLatin1String("EditCopy"))
+        return c.hasSelection() && c.copyable();
+    if (item == QLatin1String("EditPaste"))
+        return !c.readOnly() && clipboardHasText();
+    if (item == QLatin1String("EditSelectAll"))
+        return !c.isEmpty();
+    return false;
+}
+
+template <typename Edit>
+void runOn(Edit* edit, const QString& item)
+{
+    if (item == QLatin1String("EditUndo"))
+        edit->undo();
+    else if (item == QLatin1String("EditCut"))
+        edit->cut();
+    else if (item == QLatin1String("EditCopy"))
+        edit->copy();
+    else if (item == QLatin1String("EditPaste"))
+        edit->paste();
+    else if (item == QLatin1String("EditSelectAll"))
+        edit->selectAll();
+}
+
+} // namespace
+
+void run(const QString& itemName)
+{
+    const TextControl c = focusedTextControl();
+    if (!canRun(c, itemName))
+        return;
+    if (itemName == QLatin1String("EditClear")) {
+        if (c.line)
+            c.line->del();   // with a selection, deletes just the selection
+        else if (c.rich) {
+            QTextCursor cursor = c.rich->textCursor();
+            cursor.removeSelectedText();
+            c.rich->setTextCursor(cursor);
+        } else {
+            QTextCursor cursor = c.plain->textCursor();
+            cursor.removeSelectedText();
+            c.plain->setTextCursor(cursor);
+        }
+        return;
+    }
+    if (c.line)
+        runOn(c.line, itemName);
+    else if (c.rich)
+        runOn(c.rich, itemName);
+    else
+        runOn(c.plain, itemName);
+}
+
+void updateItems(QMenu* editMenu)
+{
+    const TextControl c = focusedTextControl();
+    for (QAction* action : editMenu->actions()) {
+        const QString name = action->objectName();
+        if (name.startsWith(QLatin1String("Edit")))
+            action->setEnabled(canRun(c, name));
+    }
+}
+
+} // namespace EditMenu

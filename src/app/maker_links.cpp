@@ -1,0 +1,20 @@
+#include "maker_links.h"
+
+#include <QString>
+
+namespace MakerLinks {
+namespace {
+
+// The host setting may carry a port ("127.0.0.1:8443" for a test server).
+QUrl onHost(const QString& pathAndQuery)
+{
+    return QUrl(QStringLiteral("https://") + QStringLiteral(ZV_WEB_HOST) + pathAndQuery, QUrl::StrictMode);
+}
+
+} // namespace
+
+QUrl helpPage() { return onHost(QStringLiteral("/Brenvik/PgAide/Zorvane_FAQ.html")); }
+QUrl donationPage() { return onHost(QStringLiteral("/site/PayPage.html?Zorvane")); }
+QUrl versionInfo() { return onHost(QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt")); }
+
+} // namespace MakerLinks

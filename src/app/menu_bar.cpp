@@ -1,0 +1,147 @@
+// The menu bar MenuBar1: File, Edit and Help, built once; the seven items that
+// the program answers itself are bound to App's handlers by item name.
+#include <QAction>
+#include <QKeySequence>
+#include <QMenu>
+#include <QMenuBar>
+
+#include "app.h"
+#include "edit_menu.h"
+#include "fncts_flags.h"
+#include "localisation.h"
+
+namespace {
+
+const char* const handledItems[] = {"FichChoixFichNbP", "FichSauvFichNbP", "ApplePrefs", "AideAide",
+                                    "AppleAPropos",     "AppleDon",        "AppleVMaJ"};
+
+// A localised caption is shown as it is written: an "&" in it is a character,
+// not the mark of an access key.
+QString localised(const QString& caption)
+{
+    QString text = caption;
+    return text.replace(QLatin1Char('&'), QLatin1String("&&"));
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
+{
+    auto* menu = new QMenu(localised(caption), bar);
+    menu->setObjectName(QLatin1String(name));
+    menu->menuAction()->setObjectName(QLatin1String(name));
+    bar->addMenu(menu);
+    return menu;
+}
+
+QAction* addItem(QObject* owner, QMenu* menu, const char* name, const QString& text,
+                 const QKeySequence& shortcut = QKeySequence(), QAction::MenuRole role = QAction::NoRole)
+{
+    auto* action = new QAction(text, owner);
+    action->setObjectName(QLatin1String(name));
+    action->setShortcut(shortcut);
+    action->setMenuRole(role);
+    menu->addAction(action);
+    return action;
+}
+
+void addSeparator(QObject* owner, QMenu* menu, const char* name)
+{
+    auto* action = new QAction(owner);
+    action->setObjectName(QLatin1String(name));
+    action->setSeparator(true);
+    menu->addAction(action);
+}
+
+} // namespace
+
+QMenuBar* App::MenuBar1()
+{
+    if (!menuBar_)
+        buildMenuBar();
+    return menuBar_;
+}
+
+void App::buildMenuBar()
+{
+    auto* bar = new QMenuBar();
+    bar->setObjectName(QStringLiteral("MenuBar1"));
+    menuBar_ = bar;
+
+    QMenu* file = addMenu(bar, "FichMenu", Localisation::Menu_Fichier());
+    addItem(this, file, "FichChoixFichNbP", localised(Localisation::Menu_ChoiFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_O));
+    addItem(this, file, "FichSauvFichNbP", localised(Localisation::Menu_SauvFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_S));
+    addSeparator(this, file, "UntitledSeparator0");
+    QAction* exitItem = addItem(this, file, "FichierQuitter", QStringLiteral("E&xit"), QKeySequence(), QAction::QuitRole);
+    connect(exitItem, &QAction::triggered, this, &App::quitRequested);
+
+    QMenu* edit = addMenu(bar, "EditMenu", Localisation::Menu_Edit());
+    QList<QAction*> editing;
+    editing << addItem(this, edit, "EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    addSeparator(this, edit, "UntitledSeparator");
+    editing << addItem(this, edit, "EditCut", localised(Localisation::Menu_EditCut()), QKeySequence(Qt::CTRL | Qt::Key_X));
+    editing << addItem(this, edit, "EditCopy", localised(Localisation::Menu_EditCopy()), QKeySequence(Qt::CTRL | Qt::Key_C));
+    editing << addItem(this, edit, "EditPaste", localised(Localisation::Menu_EditPaste()), QKeySequence(Qt::CTRL | Qt::Key_V));
+    editing << addItem(this, edit, "EditClear", localised(Localisation::Menu_EditClear()));
+    editing << addItem(this, edit, "EditSelectAll", localised(Localisation::Menu_EditSelectAll()), QKeySequence(Qt::CTRL | Qt::Key_A));
+    addSeparator(this, edit, "UntitledSeparator0");
+    addItem(this, edit, "ApplePrefs", localised(Localisation::Menu_Preferences()), QKeySequence(Qt::CTRL | Qt::Key_Comma),
+            QAction::PreferencesRole);
+    for (QAction* action : editing) {
+        const QString name = action->objectName();
+        connect(action, &QAction::triggered, this, [name] { EditMenu::run(name); });
+    }
+
+    QMenu* help = addMenu(bar, "AideMenu", Localisation::Menu_Aide());
+    addItem(this, help, "AideAide", localised(Localisation::Menu_AideAide()), QKeySequence(Qt::CTRL | Qt::Key_Question));
+    addSeparator(this, help, "UntitledSeparator2");
+    addItem(this, help, "AppleAPropos", localised(Localisation::Menu_AppleApropos()), QKeySequence(),
+            QAction::ApplicationSpecificRole);
+    addItem(this, help, "AppleDon", localised(Localisation::Btn_FaireDon()), QKeySequence(),
+            QAction::ApplicationSpecificRole);
+    addSeparator(this, help, "UntitledSeparator1");
+    addItem(this, help, "AppleVMaJ", localised(Localisation::Menu_AppleVMaJ()), QKeySequence(),
+            QAction::ApplicationSpecificRole);
+
+    for (QMenu* menu : {file, edit, help}) {
+        connect(menu, &QMenu::aboutToShow, this, &App::Event_MenuBarSelected);
+        // Enabled states matter only while a menu shows. Qt fires no shortcut
+        // of a disabled action, so once the menus are closed every item is
+        // enabled again and each action decides for itself when it runs.
+        connect(menu, &QMenu::aboutToHide, this, [this, file, edit, help] {
+            if (file->isVisible() + edit->isVisible() + help->isVisible() > 1)
+                return;
+            for (QAction* action : findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly))
+                action->setEnabled(true);
+        });
+    }
+    connect(edit, &QMenu::aboutToShow, edit, [edit] { EditMenu::updateItems(edit); });
+}
+
+QAction* App::menuItem(const QString& name) const
+{
+    return findChild<QAction*>(name, Qt::FindDirectChildrenOnly);
+}
+
+void App::bindMenuHandlers()
+{
+    using Handler = bool (App::*)();
+    const std::pair<const char*, Handler> bindings[] = {
+        {"AideAide", &App::_AideAide_Action},
+        {"AppleAPropos", &App::_AppleAPropos_Action},
+        {"AppleDon", &App::_AppleDon_Action},
+        {"ApplePrefs", &App::_ApplePrefs_Action},
+        {"AppleVMaJ", &App::_AppleVMaJ_Action},
+        {"FichChoixFichNbP", &App::_FichChoixFichNbP_Action},
+        {"FichSauvFichNbP", &App::_FichSauvFichNbP_Action},
+    };
+    for (const auto& [name, handler] : bindings) {
+        if (QAction* item = menuItem(QLatin1String(name)))
+            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+    }
+}
+
+void App::Event_MenuBarSelected()
+{
+    for (const char* name : handledItems)
+        if (QAction* item = menuItem(QLatin1String(name)))
+            item->setEnabled(Fncts::DrapMenu);
+}

@@ -1,0 +1,381 @@
+// The menu bar's items, the seven handlers (acting only while the interface is
+// free), the quit request and the enabling of the main controls.
+#include <QAction>
+#include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app.h"
+#include "fake_main_window.h"
+#include "fakes.h"
+#include "fncts_flags.h"
+#include "maker_links.h"
+
+namespace {
+
+const QStringList handledItems{"FichChoixFichNbP", "FichSauvFichNbP", "ApplePrefs", "AideAide",
+                               "AppleAPropos",     "AppleDon",        "AppleVMaJ"};
+
+QList<QAction*> itemsOf(QMenuBar* bar, int menu)
+{
+    return bar->actions().at(menu)->menu()->actions();
+}
+
+} // namespace
+
+class TestMenuBar : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void holdsThreeMenus();
+    void itemsInOrder_data();
+    void itemsInOrder();
+    void handledItemsFollowTheBusyFlagWhenOpened();
+    void handlersDoNothingWhileBusy();
+    void shortcutReachesHandlerOnlyWhenFree();
+    void helpMessageAndItsAnswers_data();
+    void helpMessageAndItsAnswers();
+    void donationRecordsThenOpensPage();
+    void updateItemAsksTheMainWindow();
+    void preferencesFolderOnlyWithShiftAndAlt_data();
+    void preferencesFolderOnlyWithShiftAndAlt();
+    void exitAndApplicationQuitGoThroughClosingCheck();
+    void editingItemsActOnTheFocusedField();
+    void enablesTheNineteenControls();
+    void enablesPrimeListControlsOnlyWhileItsSegmentIsSelected();
+
+private:
+    std::unique_ptr<TestSupport::SeamFakes> fakes_;
+    std::unique_ptr<App> app_;
+};
+
+void TestMenuBar::init()
+{
+    fakes_ = std::make_unique<TestSupport::SeamFakes>();
+    app_ = std::make_unique<App>();
+    app_->MenuBar1();
+    app_->bindMenuHandlers();
+    Fncts::DrapMenu = true;
+}
+
+void TestMenuBar::cleanup()
+{
+    app_.reset();
+    fakes_.reset();
+    Fncts::DrapMenu = false;
+    Fncts::DossierPref = FolderItem();
+}
+
+void TestMenuBar::holdsThreeMenus()
+{
+    QMenuBar* bar = app_->MenuBar1();
+    QCOMPARE(app_->MenuBar1(), bar);
+    QCOMPARE(bar->actions().size(), 3);
+    QStringList titles;
+    QList<int> counts;
+    for (QAction* menu : bar->actions()) {
+        titles << menu->text();
+        counts << menu->menu()->actions().size();
+    }
+    QCOMPARE(titles, (QStringList{QStringLiteral("Fichier"), QStringLiteral("Édition"), QStringLiteral("Aide")}));
+    QCOMPARE(counts, (QList<int>{4, 9, 6}));
+    QCOMPARE(bar->actions().at(0)->menu()->objectName(), QStringLiteral("FichMenu"));
+    QCOMPARE(bar->actions().at(1)->menu()->objectName(), QStringLiteral("EditMenu"));
+    QCOMPARE(bar->actions().at(2)->menu()->objectName(), QStringLiteral("AideMenu"));
+}
+
+void TestMenuBar::itemsInOrder_data()
+{
+    QTest::addColumn<int>("menu");
+    QTest::addColumn<int>("position");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("caption");   // "-": a separator
+    QTest::addColumn<QString>("shortcut");
+
+    const auto row = [](int menu, int position, const char* name, const QString& caption, const char* shortcut) {
+        QTest::addRow("%s", name) << menu << position << QString::fromLatin1(name) << caption
+                                  << QString::fromLatin1(shortcut);
+    };
+    row(0, 0, "FichChoixFichNbP", u8"Choisir Fichier des Nombres Premiers…", "Ctrl+O");
+    row(0, 1, "FichSauvFichNbP", u8"Enregistrer Nombres Premiers sous…", "Ctrl+S");
+    row(0, 2, "UntitledSeparator0", "-", "");
+    row(0, 3, "FichierQuitter", "E&xit", "");
+    row(1, 0, "EditUndo", "&Undo", "Ctrl+Z");
+    row(1, 1, "UntitledSeparator", "-", "");
+    row(1, 2, "EditCut", "Couper", "Ctrl+X");
+    row(1, 3, "EditCopy", "Copier", "Ctrl+C");
+    row(1, 4, "EditPaste", "Coller", "Ctrl+V");
+    row(1, 5, "EditClear", "Effacer", "");
+    row(1, 6, "EditSelectAll", u8"Tout sélectionner", "Ctrl+A");
+    row(1, 7, "UntitledSeparator0", "-", "");
+    row(1, 8, "ApplePrefs", u8"Préférences…", "Ctrl+,");
+    row(2, 0, "AideAide", "Aide Zorvane", "Ctrl+?");
+    row(2, 1, "UntitledSeparator2", "-", "");
+    row(2, 2, "AppleAPropos", u8"À propos de Zorvane", "");
+    row(2, 3, "AppleDon", u8"Faire un don…", "");
+    row(2, 4, "UntitledSeparator1", "-", "");
+    row(2, 5, "AppleVMaJ", u8"Vérifier les mises à jour…", "");
+}
+
+void TestMenuBar::itemsInOrder()
+{
+    QFETCH(int, menu);
+    QFETCH(int, position);
+    QFETCH(QString, name);
+    QFETCH(QString, caption);
+    QFETCH(QString, shortcut);
+    const QAction* item = itemsOf(app_->MenuBar1(), menu).at(position);
+    QCOMPARE(item->objectName(), name);
+    if (caption == QLatin1String("-"))
+        QVERIFY(item->isSeparator());
+    else
+        QCOMPARE(item->text(), caption);
+    QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
+}
+
+void TestMenuBar::handledItemsFollowTheBusyFlagWhenOpened()
+{
+    QMenu* help = app_->MenuBar1()->actions().at(2)->menu();
+    Fncts::DrapMenu = false;
+    emit help->aboutToShow();
+    for (const QString& name : handledItems)
+        QVERIFY2(!app_->menuItem(name)->isEnabled(), qPrintable(name));
+    QVERIFY(app_->menuItem(QStringLiteral("FichierQuitter"))->isEnabled());
+
+    Fncts::DrapMenu = true;
+    emit help->aboutToShow();
+    for (const QString& name : handledItems)
+        QVERIFY2(app_->menuItem(name)->isEnabled(), qPrintable(name));
+}
+
+void TestMenuBar::handlersDoNothingWhileBusy()
+{
+    QTemporaryDir prefs;
+    Fncts::DossierPref = FolderItem(prefs.path());
+    fakes_->keyboard.held = Qt::ShiftModifier | Qt::AltModifier;
+    QSignalSpy update(app_.get(), &App::updateCheckRequested);
+    Fncts::DrapMenu = false;
+    for (const QString& name : handledItems)
+        app_->menuItem(name)->trigger();
+    QVERIFY(fakes_->dialogs.messages.isEmpty());
+    QVERIFY(fakes_->urlOpener.opened.isEmpty());
+    QCOMPARE(fakes_->beeper.count(), 0);
+    QCOMPARE(update.count(), 0);
+    QVERIFY(!app_->DejaDonne);
+}
+
+void TestMenuBar::shortcutReachesHandlerOnlyWhenFree()
+{
+    QMainWindow window;
+    window.setMenuBar(app_->MenuBar1());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+
+    // A menu opened while busy leaves the items disabled until it closes.
+    QMenu* help = app_->MenuBar1()->actions().at(2)->menu();
+    Fncts::DrapMenu = false;
+    emit help->aboutToShow();
+    emit help->aboutToHide();
+
+    QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier);
+    QVERIFY(fakes_->dialogs.messages.isEmpty());
+
+    Fncts::DrapMenu = true;
+    QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier);
+    QCOMPARE(fakes_->dialogs.messages.size(), 1);
+}
+
+void TestMenuBar::helpMessageAndItsAnswers_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("opensHelpPage");
+    QTest::newRow("Lire À propos") << 1 << false;
+    QTest::newRow("Fermer") << 2 << false;
+    QTest::newRow("FAQ") << 3 << true;
+    QTest::newRow("closed") << 0 << false;
+}
+
+void TestMenuBar::helpMessageAndItsAnswers()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, opensHelpPage);
+    fakes_->dialogs.answers = {answer};
+    QVERIFY(app_->_AideAide_Action());
+
+    QCOMPARE(fakes_->dialogs.messages.size(), 1);
+    const TestSupport::ShownMessage& shown = fakes_->dialogs.messages.first();
+    const QStringList lines = shown.text.split(QLatin1Char('\n'));
+    QCOMPARE(lines.size(), 4);
+    QCOMPARE(lines.at(0), QStringLiteral("L'aide n'est pas disponible pour Zorvane."));
+    QCOMPARE(lines.at(1), QStringLiteral(u"Veuillez lire “À propos de Zorvane”."));
+    QCOMPARE(lines.at(2), QStringLiteral(" "));
+    QVERIFY(lines.at(3).startsWith(QStringLiteral(u"Cette version a été compilée pour ")));
+    QVERIFY(lines.at(3).endsWith(QLatin1Char('.')));
+    QCOMPARE(shown.action, QStringLiteral(u"Lire À propos"));
+    QCOMPARE(shown.cancel, QStringLiteral("Fermer"));
+    QCOMPARE(shown.alternate, QStringLiteral("FAQ"));
+    QCOMPARE(shown.iconKind, 0);
+    QCOMPARE(fakes_->urlOpener.opened, opensHelpPage ? QList<QUrl>{MakerLinks::helpPage()} : QList<QUrl>{});
+    QCOMPARE(MakerLinks::helpPage().path(), QStringLiteral("/Brenvik/PgAide/Zorvane_FAQ.html"));
+    QCOMPARE(MakerLinks::helpPage().scheme(), QStringLiteral("https"));
+}
+
+void TestMenuBar::donationRecordsThenOpensPage()
+{
+    fakes_->urlOpener.result = false;   // even when no browser opens
+    app_->menuItem(QStringLiteral("AppleDon"))->trigger();
+    QVERIFY(app_->DejaDonne);
+    QCOMPARE(fakes_->urlOpener.opened, QList<QUrl>{MakerLinks::donationPage()});
+    QCOMPARE(MakerLinks::donationPage().path(), QStringLiteral("/site/PayPage.html"));
+    QCOMPARE(MakerLinks::donationPage().query(), QStringLiteral("Zorvane"));
+}
+
+void TestMenuBar::updateItemAsksTheMainWindow()
+{
+    QSignalSpy update(app_.get(), &App::updateCheckRequested);
+    Fncts::AlertVerAjour = true;
+    app_->menuItem(QStringLiteral("AppleVMaJ"))->trigger();
+    QCOMPARE(update.count(), 1);
+    QVERIFY(Fncts::AlertVerAjour);
+    QCOMPARE(MakerLinks::versionInfo().path(), QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt"));
+}
+
+void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt_data()
+{
+    QTest::addColumn<int>("held");
+    QTest::addColumn<bool>("folderExists");
+    QTest::addColumn<bool>("opensFolder");
+    QTest::addColumn<int>("beeps");
+    QTest::newRow("none") << int(Qt::NoModifier) << true << false << 0;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false << 0;
+    QTest::newRow("alt") << int(Qt::AltModifier) << true << false << 0;
+    QTest::newRow("shift and alt") << int(Qt::ShiftModifier | Qt::AltModifier) << true << true << 0;
+    QTest::newRow("shift and alt, no folder") << int(Qt::ShiftModifier | Qt::AltModifier) << false << false << 1;
+}
+
+void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
+{
+    QFETCH(int, held);
+    QFETCH(bool, folderExists);
+    QFETCH(bool, opensFolder);
+    QFETCH(int, beeps);
+    QTemporaryDir prefs;
+    const QString folder = folderExists ? prefs.path() : prefs.filePath(QStringLiteral("missing"));
+    Fncts::DossierPref = FolderItem(folder);
+    fakes_->keyboard.held = Qt::KeyboardModifiers(held);
+
+    app_->menuItem(QStringLiteral("ApplePrefs"))->trigger();
+    QCOMPARE(fakes_->urlOpener.opened, opensFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
+    QCOMPARE(fakes_->beeper.count(), beeps);
+}
+
+void TestMenuBar::exitAndApplicationQuitGoThroughClosingCheck()
+{
+    QSignalSpy quit(app_.get(), &App::quitRequested);
+    app_->menuItem(QStringLiteral("FichierQuitter"))->trigger();
+    QCOMPARE(quit.count(), 1);
+
+    QEvent request(QEvent::Quit);
+    QVERIFY(QCoreApplication::sendEvent(QCoreApplication::instance(), &request));
+    QCOMPARE(quit.count(), 2);
+}
+
+void TestMenuBar::editingItemsActOnTheFocusedField()
+{
+    QWidget window;
+    auto* field = new QLineEdit(QStringLiteral("12345"), &window);
+    auto* result = new QLineEdit(QStringLiteral("67"), &window);
+    result->setReadOnly(true);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QMenu* edit = app_->MenuBar1()->actions().at(1)->menu();
+
+    field->setFocus();
+    field->deselect();
+    emit edit->aboutToShow();
+    QVERIFY(!app_->menuItem(QStringLiteral("EditCopy"))->isEnabled());
+    QVERIFY(app_->menuItem(QStringLiteral("EditSelectAll"))->isEnabled());
+    emit edit->aboutToHide();
+    app_->menuItem(QStringLiteral("EditSelectAll"))->trigger();
+    QCOMPARE(field->selectedText(), QStringLiteral("12345"));
+    app_->menuItem(QStringLiteral("EditClear"))->trigger();
+    QCOMPARE(field->text(), QString());
+    app_->menuItem(QStringLiteral("EditUndo"))->trigger();
+    QCOMPARE(field->text(), QStringLiteral("12345"));
+
+    result->setFocus();
+    result->selectAll();
+    emit edit->aboutToShow();
+    QVERIFY(app_->menuItem(QStringLiteral("EditCopy"))->isEnabled());
+    QVERIFY(!app_->menuItem(QStringLiteral("EditCut"))->isEnabled());
+    emit edit->aboutToHide();
+    app_->menuItem(QStringLiteral("EditClear"))->trigger();
+    QCOMPARE(result->text(), QStringLiteral("67"));
+}
+
+void TestMenuBar::enablesTheNineteenControls()
+{
+    const std::unique_ptr<QWidget> window = makeFakeMainWindow();
+    app_->setMainWindow(window.get());
+    Fncts::DrapMenu = false;
+    app_->EnableMenuBoutons();
+
+    QStringList disabled;
+    for (const QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        if (!control->isEnabled())
+            disabled << control->objectName();
+    disabled.sort();
+    QStringList expected{"EditFieldBaseDest",      "CheckBoxFormatAuto",     "PopupMenuBaseOrg",
+                         "PopupMenuBaseDest",      "RadGrp09AZ",             "TxtAreaDecomp1er",
+                         "SegButtListNb1ers",      "TxtAreaLettres",         "EditFieldMonnaies",
+                         "EditFieldMonnaie",       "EditFieldCentimes",      "EditFieldCentime",
+                         "CheckBoxMajusc",         "CheckBoxTrUnion",        "PopupMenuLg",
+                         "PushButtonPressPapBOrg", "PushButtonPressPapBDest", "PushButtonPressPapPrem",
+                         "PushButtonPressPapLettr"};
+    expected.sort();
+    QCOMPARE(disabled, expected);
+
+    Fncts::DrapMenu = true;
+    app_->EnableMenuBoutons();
+    for (const QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
+        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+}
+
+void TestMenuBar::enablesPrimeListControlsOnlyWhileItsSegmentIsSelected()
+{
+    const std::unique_ptr<QWidget> window = makeFakeMainWindow();
+    app_->setMainWindow(window.get());
+    QWidget primeList;
+    primeList.setObjectName(QStringLiteral("WinNbresPremiers"));
+    QList<QWidget*> controls;
+    for (const char* name : {"PushButtonCalcPrems", "EditFieldFin", "EditFieldAffDu", "EditFieldAffAu",
+                             "TxtAreaListeNbres1ers", "EditFieldNbNbresLigne", "PushButtonFichier"}) {
+        controls << new QWidget(&primeList);
+        controls.last()->setObjectName(QLatin1String(name));
+    }
+    auto* bystander = new QWidget(&primeList);
+    bystander->setObjectName(QStringLiteral("StaticTextNbre"));
+
+    Fncts::DrapMenu = false;
+    app_->EnableMenuBoutons();
+    for (const QWidget* control : controls)
+        QVERIFY(control->isEnabled());
+
+    window->findChild<SegmentedButton*>(QStringLiteral("SegButtListNb1ers"))->setSegmentSelected(0, true);
+    app_->EnableMenuBoutons();
+    for (const QWidget* control : controls)
+        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
+    QVERIFY(bystander->isEnabled());
+}
+
+QTEST_MAIN(TestMenuBar)
+#include "tst_menu_bar.moc"

@@ -1,0 +1,262 @@
+// Reading and writing the preferences file through App, with a stand-in main
+// window holding the controls that the file keeps.
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "app.h"
+#include "fake_main_window.h"
+#include "fakes.h"
+#include "fncts_flags.h"
+#include "prefs_file.h"
+
+namespace {
+
+template <typename Control>
+Control* find(QWidget* window, const char* name)
+{
+    auto* control = window->findChild<Control*>(QLatin1String(name));
+    if (!control)
+        qFatal("no control %s", name);
+    return control;
+}
+
+} // namespace
+
+class TestPrefsApp : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup();
+
+    void firstRunTakesDefaults();
+    void emptyFileIsNotFirstRun();
+    void appliesStoredSettings();
+    void roundTripThroughTheControls();
+    void unknownLanguageKeepsRowAndTells();
+    void handEditedRowsOutOfRangeKeepDefaults();
+    void unreadableFileIsFirstRun();
+    void saveWithoutPreferencesFolderWritesNothing();
+    void failedSaveBeepsAndTells();
+
+private:
+    void writePrefs(const QByteArray& bytes);
+    QByteArray readPrefs() const;
+
+    std::unique_ptr<TestSupport::SeamFakes> fakes_;
+    std::unique_ptr<TestSupport::ManualTickSource> clock_;
+    std::unique_ptr<QTemporaryDir> folder_;
+    std::unique_ptr<App> app_;
+    std::unique_ptr<QWidget> window_;
+    const QDateTime launch_{QDate(2024, 3, 10), QTime(12, 0)};
+};
+
+void TestPrefsApp::init()
+{
+    fakes_ = std::make_unique<TestSupport::SeamFakes>();
+    clock_ = std::make_unique<TestSupport::ManualTickSource>();
+    clock_->setAutoAdvance(1);
+    folder_ = std::make_unique<QTemporaryDir>();
+    Fncts::DossierPref = FolderItem(folder_->path());
+    app_ = std::make_unique<App>();
+    app_->setResourcesFolder(folder_->filePath(QStringLiteral("no-resources")));
+    window_ = makeFakeMainWindow();
+    app_->setMainWindow(window_.get());
+    app_->DateDuJour = launch_;
+}
+
+void TestPrefsApp::cleanup()
+{
+    window_.reset();
+    app_.reset();
+    Fncts::DossierPref = FolderItem();
+    folder_.reset();
+    clock_.reset();
+    fakes_.reset();
+}
+
+void TestPrefsApp::writePrefs(const QByteArray& bytes)
+{
+    QFile file(folder_->filePath(PrefsFile::fileName()));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray TestPrefsApp::readPrefs() const
+{
+    QFile file(folder_->filePath(PrefsFile::fileName()));
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void TestPrefsApp::firstRunTakesDefaults()
+{
+    QWidget* w = window_.get();
+    QVERIFY(app_->PrefsCharger());
+
+    QCOMPARE(w->geometry().topLeft(), QPoint(20, 60));
+    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseDest")->currentIndex(), 0);
+    QCOMPARE(find<RadioGroup>(w, "RadGrp09AZ")->selectedIndex(), 0);
+    QVERIFY(find<QCheckBox>(w, "CheckBoxFormatAuto")->isChecked());
+    QVERIFY(!find<QCheckBox>(w, "CheckBoxMajusc")->isChecked());
+    QVERIFY(!find<SegmentedButton>(w, "SegButtListNb1ers")->isSegmentSelected(0));
+    QCOMPARE(find<QComboBox>(w, "PopupMenuLg")->currentIndex(), 1);
+    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("euro"));
+    QCOMPARE(find<QLineEdit>(w, "EditFieldCentimes")->text(), QStringLiteral("centimes"));
+    QCOMPARE(w->property("NbreNbPparLigne").toInt(), 10);
+    QCOMPARE(app_->DefVolSon(-1, false), qint16(80));
+    QCOMPARE(app_->DateDerLaunch, launch_);
+    QCOMPARE(app_->WinNBP, (std::array<qint16, 4>{-1, -1, 0, 0}));
+    QVERIFY(app_->FichNbPrems.isNil());
+    QVERIFY(!app_->DejaDonne);
+    QVERIFY(!app_->AutoCheckUpdt);
+    QCOMPARE(fakes_->beeper.count(), 0);
+    QVERIFY(fakes_->dialogs.messageBoxes.isEmpty());
+}
+
+void TestPrefsApp::emptyFileIsNotFirstRun()
+{
+    writePrefs(QByteArray());
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(app_->DefVolSon(-1, false), qint16(80));
+}
+
+void TestPrefsApp::appliesStoredSettings()
+{
+    QFile fixture(QFINDTESTDATA("data/prefs/full.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    writePrefs(fixture.readAll());
+    QWidget* w = window_.get();
+
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(app_->DateDerLaunch, QDateTime(QDate(2024, 3, 9), QTime(23, 15, 42)));
+    QVERIFY(app_->DejaDonne);
+    QVERIFY(app_->AutoCheckUpdt);
+    QCOMPARE(app_->DefVolSon(-1, false), qint16(35));
+    QCOMPARE(w->geometry().topLeft(), QPoint(300, 120));
+    QCOMPARE(w->size(), QSize(550, 594));
+    QVERIFY(find<QCheckBox>(w, "CheckBoxMajusc")->isChecked());
+    QCOMPARE(app_->WinNBP, (std::array<qint16, 4>{700, 80, 420, 510}));
+    QVERIFY(find<SegmentedButton>(w, "SegButtListNb1ers")->isSegmentSelected(0));
+    QCOMPARE(w->property("NbreNbPparLigne").toInt(), 12);
+    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseOrg")->currentIndex(), 8);
+    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseDest")->currentIndex(), 34);
+    QCOMPARE(find<RadioGroup>(w, "RadGrp09AZ")->selectedIndex(), 1);
+    QVERIFY(!find<QCheckBox>(w, "CheckBoxFormatAuto")->isChecked());
+    QVERIFY(find<QCheckBox>(w, "CheckBoxTrUnion")->isChecked());
+    QCOMPARE(find<QComboBox>(w, "PopupMenuLg")->currentIndex(), 2);
+    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("franc"));
+    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaies")->text(), QStringLiteral("francs"));
+
+    // The same file on a display too small for that position.
+    fakes_->screen.geometry = QRect(0, 0, 800, 700);
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(w->geometry().topLeft(), QPoint(20, 60));
+}
+
+void TestPrefsApp::roundTripThroughTheControls()
+{
+    QWidget* w = window_.get();
+    QVERIFY(app_->PrefsCharger());
+    const QString primes = folder_->filePath(QStringLiteral("mes premiers.txt"));
+    QFile(primes).open(QIODevice::WriteOnly);
+    app_->FichNbPrems = FolderItem(primes);
+    app_->DejaDonne = true;
+    app_->WinNBP = {640, 90, 400, 500};
+    app_->DefVolSon(25, true);
+    w->setGeometry(QRect(QPoint(210, 150), w->size()));
+    find<QCheckBox>(w, "CheckBoxMajusc")->setChecked(true);
+    find<QComboBox>(w, "PopupMenuBaseOrg")->setCurrentIndex(6);
+    find<RadioGroup>(w, "RadGrp09AZ")->setSelectedIndex(1);
+    find<QComboBox>(w, "PopupMenuLg")->setCurrentIndex(0);
+    find<QLineEdit>(w, "EditFieldMonnaie")->setText(QStringLiteral("dollar"));
+    w->setProperty("NbreNbPparLigne", 7);
+
+    app_->PrefsSauver(true);
+    const QByteArray saved = readPrefs();
+    QVERIFY(saved.startsWith("Date Launch :@: 2024-03-10 12:00:00\n"));
+    QVERIFY(saved.contains("\nFenetre WinMain :@: 210,150,550,594\n"));
+    QVERIFY(saved.contains("\nListe Nb1ers Visible :@: True\n"));
+    QCOMPARE(saved.count('\n'), 20);
+
+    // A new run reads back what this one kept.
+    window_ = makeFakeMainWindow();
+    w = window_.get();
+    app_.reset();
+    app_ = std::make_unique<App>();
+    app_->setMainWindow(w);
+    app_->DateDuJour = launch_.addDays(1);
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(app_->DateDerLaunch, launch_);
+    QCOMPARE(app_->FichNbPrems, FolderItem(primes));
+    QVERIFY(app_->DejaDonne);
+    QCOMPARE(app_->WinNBP, (std::array<qint16, 4>{640, 90, 400, 500}));
+    QCOMPARE(app_->DefVolSon(-1, false), qint16(25));
+    QCOMPARE(w->geometry().topLeft(), QPoint(210, 150));
+    QVERIFY(find<QCheckBox>(w, "CheckBoxMajusc")->isChecked());
+    QVERIFY(find<SegmentedButton>(w, "SegButtListNb1ers")->isSegmentSelected(0));
+    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseOrg")->currentIndex(), 6);
+    QCOMPARE(find<RadioGroup>(w, "RadGrp09AZ")->selectedIndex(), 1);
+    QCOMPARE(find<QComboBox>(w, "PopupMenuLg")->currentIndex(), 0);
+    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("dollar"));
+    QCOMPARE(w->property("NbreNbPparLigne").toInt(), 7);
+
+    // A prime file that has gone by the next quit is kept as no file.
+    QFile::remove(primes);
+    app_->PrefsSauver(false);
+    QVERIFY(readPrefs().contains("\nFichier Nbres 1ers :@: \n"));
+}
+
+void TestPrefsApp::unknownLanguageKeepsRowAndTells()
+{
+    writePrefs("Langue Nombre Lettre :@: de\n");
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuLg")->currentIndex(), 0);
+    QCOMPARE(fakes_->dialogs.messageBoxes,
+             QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, LangNbreLettr = 'de'")});
+}
+
+void TestPrefsApp::handEditedRowsOutOfRangeKeepDefaults()
+{
+    writePrefs("Base Org :@: 40\nBase Dest :@: -1\nNbre Base 09AZ :@: 5\nNbre Nb Prem par Lignes :@: 0\n");
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseDest")->currentIndex(), 0);
+    QCOMPARE(find<RadioGroup>(window_.get(), "RadGrp09AZ")->selectedIndex(), 0);
+    QCOMPARE(window_->property("NbreNbPparLigne").toInt(), 10);
+}
+
+void TestPrefsApp::unreadableFileIsFirstRun()
+{
+    QVERIFY(QDir(folder_->path()).mkdir(PrefsFile::fileName()));
+    QVERIFY(app_->PrefsCharger());
+    QCOMPARE(fakes_->beeper.count(), 3);
+    QCOMPARE(fakes_->dialogs.messageBoxes,
+             QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")});
+    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseOrg")->currentIndex(), 14);
+}
+
+void TestPrefsApp::saveWithoutPreferencesFolderWritesNothing()
+{
+    Fncts::DossierPref = FolderItem();
+    app_->PrefsSauver(false);
+    Fncts::DossierPref = FolderItem(folder_->filePath(QStringLiteral("gone")));
+    app_->PrefsSauver(false);
+    QVERIFY(QDir(folder_->path()).entryList(QDir::NoDotAndDotDot | QDir::AllEntries).isEmpty());
+    QCOMPARE(fakes_->beeper.count(), 0);
+    QVERIFY(fakes_->dialogs.messageBoxes.isEmpty());
+}
+
+void TestPrefsApp::failedSaveBeepsAndTells()
+{
+    QVERIFY(QDir(folder_->path()).mkdir(PrefsFile::fileName()));
+    app_->PrefsSauver(false);
+    QCOMPARE(fakes_->beeper.count(), 3);
+    QCOMPARE(fakes_->dialogs.messageBoxes,
+             QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+}
+
+QTEST_MAIN(TestPrefsApp)
+#include "tst_prefs_app.moc"
