@@ -1,0 +1,101 @@
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <cmath>
+
+#include "app.h"
+#include "fncts.h"
+#include "localisation.h"
+#include "masked_line_edit.h"
+#include "seams.h"
+#include "win_main.h"
+
+namespace {
+
+const QString lineEnd = QStringLiteral("\n");
+
+QString startupFailure(const QString& reason)
+{
+    return QStringLiteral("Error ! Please contact the authors.") + lineEnd + QStringLiteral(" ") + lineEnd + reason;
+}
+
+} // namespace
+
+double WinMain::DayNumber(const QDateTime& date)
+{
+    return std::floor(static_cast<double>(date.toMSecsSinceEpoch()) / 1000.0 / 86400.0);
+}
+
+void WinMain::Event_Opening()
+{
+    App* app = App::instance();
+
+    Fncts::DecPosCtrl(this);
+    NbreMax = 999'999'999'999;
+    app->DrapOkQuit = false;
+    // Before the preferences are read: their reader copies it as the default previous launch.
+    app->DateDuJour = Fncts::MemeDate(QDateTime::currentDateTime());
+    MemErrConv.clear();
+    MemErrDecomp.clear();
+    CalculEnCours = false;
+    StaticTextEnBase10->setText(Localisation::Txt_EnBase() + QStringLiteral("10"));
+
+    PopupMenuBaseOrg->clear();
+    PopupMenuBaseDest->clear();
+    for (int base = 2; base <= 36; ++base) {
+        PopupMenuBaseOrg->addItem(Localisation::Txt_EnBase() + QString::number(base));
+        PopupMenuBaseDest->addItem(Localisation::Txt_EnBase() + QString::number(base));
+    }
+    // The preferences choose the rows.
+    PopupMenuBaseOrg->setCurrentIndex(-1);
+    PopupMenuBaseDest->setCurrentIndex(-1);
+
+    Nbre_Decompose = {0};
+
+    // The window and a margin of 60 must fit on the main display; the height
+    // is looked at only when the width passes.
+    QString failure;
+    const QRect display = Seams::screen().displayGeometry();
+    if (display.width() - 60 < contentWidth || display.height() - 60 < contentHeight)
+        failure = startupFailure(QStringLiteral("The screen size is too small."));
+    else if (!Fncts::DefDossAppDataPref())
+        failure = startupFailure(QStringLiteral("Impossible to create the Preferences folder."));
+    if (!failure.isEmpty()) {
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(failure, QString(), Localisation::Btn_Quit(), QString(), QString(), 3, nullptr, true);
+        // Free, so that the closing check lets the program end; no folder, so that nothing is written.
+        Fncts::DrapMenu = true;
+        Fncts::DossierPref = FolderItem();
+        close();
+        return;
+    }
+
+    const bool firstRun = app->PrefsCharger();
+
+    update();
+    show();
+    // Until a prime file can be loaded, every run starts from the seed primes.
+    Nbres_Premiers = {2, 3, 5, 7};
+
+    if (firstRun) {
+        Fncts::MyDialogBox(Localisation::Txt_SiVsVoulezConservNbPrem(), QString(), Localisation::Btn_Ok(), QString(),
+                           QString(), 0, nullptr, true);
+    }
+
+    Fncts::DrapMenu = true;
+    app->EnableMenuBoutons();
+    Fncts::AinitProg = true;
+    DrapTimerNbre = true;
+
+    EditFieldNbre->setFocus(Qt::OtherFocusReason);
+    FocusNbre = true;
+    FocusBase = false;
+
+    if (app->AutoCheckUpdt && DayNumber(app->DateDuJour) - DayNumber(app->DateDerLaunch) > 0) {
+        Fncts::AlertVerAjour = false;
+        SendUpdateRequest();
+    } else {
+        Fncts::AlertVerAjour = true;
+    }
+}

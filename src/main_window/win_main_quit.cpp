@@ -1,0 +1,94 @@
+#include <QCoreApplication>
+#include <QTimer>
+#include <cstdint>
+
+#include "app.h"
+#include "fncts.h"
+#include "localisation.h"
+#include "segmented_button.h"
+#include "win_main.h"
+
+bool WinMain::Event_CancelClosing(bool appQuitting)
+{
+    App* app = App::instance();
+    bool cancel = false;
+
+    if (app->DrapOkQuit) {
+        if (!appQuitting) {
+            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors.\nThe application should be quitting!"));
+        }
+    } else if (appQuitting) {
+        // The quit request becomes a close of this window once the quit timer fires.
+        TimerQuit->start();
+        cancel = true;
+    } else {
+        if (CalculEnCours) {
+            cancel = true;
+            AskStopAndQuit();
+        } else if (!Fncts::DrapMenu) {
+            Fncts::BeepNbT(1);
+            cancel = true;
+        }
+
+        if (Fncts::AinitProg && !cancel) {
+            // More primes than the prime file holds are new ones; fewer can only be a fault.
+            const auto newPrimes = static_cast<std::int32_t>(static_cast<std::int64_t>(Nbres_Premiers.size())
+                                                             - static_cast<std::int64_t>(Nb_NbrePcharg));
+            if (newPrimes < 0) {
+                Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors.\nWinMain.Close, Nb1ersEnPlus = ")
+                              + QString::number(newPrimes));
+            }
+        }
+
+        if (!cancel) {
+            app->DrapOkQuit = true;
+            // Read before anything closes the prime list window, which clears the segment.
+            const bool primeListShown = SegButtListNb1ers->isSegmentSelected(0);
+            if (Fncts::AinitProg)
+                app->PrefsSauver(primeListShown);
+            Fncts::AinitProg = false;
+            cancel = true;
+            Fncts::DrapMenu = false;
+            TimerQuit->start();
+        }
+    }
+
+    if (!cancel)
+        Fncts::WAcrashWinClose(this);
+    return cancel;
+}
+
+void WinMain::AskStopAndQuit()
+{
+    Fncts::BeepNbT(1);
+    const int answer = Fncts::MyDialogBox(Localisation::Txt_CalculEnCours(), QString(),
+                                          Localisation::Btn_StopEtQuit(), Localisation::Btn_NePasQuit(), QString(),
+                                          1, nullptr, true);
+    if (answer != 1)
+        return;
+    TimerTempo->stop();
+    // Still True here: the end of a calculation is not handed over while a dialog is open.
+    Fncts::ArretUrg = CalculEnCours;
+    Fncts::PlayT(App::instance()->Zoum(), true);
+    TimerQuit->start();
+}
+
+void WinMain::TimerQuit_Action()
+{
+    if (App::instance()->DrapOkQuit) {
+        quitApplication();
+    } else if (CalculEnCours) {
+        TimerQuit->start();
+    } else {
+        if (!Fncts::DrapMenu)
+            Fncts::DrapMenu = true;
+        close();
+    }
+}
+
+// Qt's quit closes every window, this one too, and leaves the event loop with code 0.
+void WinMain::quitApplication()
+{
+    appQuitting_ = true;
+    QCoreApplication::quit();
+}

@@ -1,0 +1,127 @@
+// The decimal field's mask filters what the user puts in and nothing else.
+#include <QApplication>
+#include <QClipboard>
+#include <QTest>
+
+#include "masked_line_edit.h"
+
+class TstMaskedLineEdit : public QObject {
+    Q_OBJECT
+
+private slots:
+    void filtersWhatIsTyped_data();
+    void filtersWhatIsTyped();
+    void filtersPastedText();
+    void showsTheProgramsTextsAsWritten();
+    void keepsUndoHistoryWhenAKeyIsRefused();
+    void passesEverythingWithoutMask();
+};
+
+namespace {
+const QString decimalMask = QStringLiteral("999999999999.99");
+}
+
+void TstMaskedLineEdit::filtersWhatIsTyped_data()
+{
+    QTest::addColumn<QString>("programText");   // written by the program first
+    QTest::addColumn<int>("cursor");            // -1: at the end
+    QTest::addColumn<bool>("selectAll");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<int>("backspaces");        // pressed after typing
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("digits") << "" << -1 << false << "1234" << 0 << "1234";
+    QTest::newRow("letters, blanks and signs dropped") << "" << -1 << false << "-1 a2+" << 0 << "12";
+    QTest::newRow("twelve digits at most") << "" << -1 << false << "1234567890123" << 0 << "123456789012";
+    QTest::newRow("point and two decimals") << "" << -1 << false << "12.345" << 0 << "12.34";
+    QTest::newRow("twelve digits, point, two decimals")
+        << "" << -1 << false << "999999999999.99" << 0 << "999999999999.99";
+    QTest::newRow("one point only") << "" << -1 << false << "1.2.3" << 0 << "1.23";
+    QTest::newRow("leading point") << "" << -1 << false << ".5" << 0 << ".5";
+    QTest::newRow("digit inserted in the middle") << "1234" << 2 << false << "9" << 0 << "12934";
+    QTest::newRow("thirteenth digit refused in the middle")
+        << "123456789012" << 3 << false << "7" << 0 << "123456789012";
+    QTest::newRow("refused key keeps the selection") << "123" << -1 << true << "x" << 0 << "123";
+    QTest::newRow("typed digit replaces the selection") << "123" << -1 << true << "4" << 0 << "4";
+    QTest::newRow("group blanks of the program are passed over")
+        << "1 234" << -1 << false << "5" << 0 << "1 2345";
+    QTest::newRow("grouped full number takes no more digits")
+        << "999 999 999 999" << -1 << false << "9" << 0 << "999 999 999 999";
+    QTest::newRow("error text can be deleted") << "#Erreur Nbre !" << -1 << false << "" << 14 << "";
+    QTest::newRow("error text replaced by a digit") << "#Erreur Nbre !" << -1 << true << "7" << 0 << "7";
+    QTest::newRow("deleting the point is always allowed")
+        << "123456789012.34" << 13 << false << "" << 1 << "12345678901234";
+}
+
+void TstMaskedLineEdit::filtersWhatIsTyped()
+{
+    QFETCH(QString, programText);
+    QFETCH(int, cursor);
+    QFETCH(bool, selectAll);
+    QFETCH(QString, typed);
+    QFETCH(int, backspaces);
+    QFETCH(QString, expected);
+
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(programText);
+    field.setCursorPosition(cursor < 0 ? static_cast<int>(programText.size()) : cursor);
+    if (selectAll)
+        field.selectAll();
+    QTest::keyClicks(&field, typed);
+    for (int i = 0; i < backspaces; ++i)
+        QTest::keyClick(&field, Qt::Key_Backspace);
+    QCOMPARE(field.text(), expected);
+}
+
+void TstMaskedLineEdit::filtersPastedText()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("7"));
+    field.setCursorPosition(1);
+    QApplication::clipboard()->setText(QStringLiteral("12a.5x67"));
+
+    field.paste();   // the Edit menu's road: no key event at all
+    QCOMPARE(field.text(), QStringLiteral("712.56"));
+    QCOMPARE(field.cursorPosition(), 6);
+
+    field.selectAll();
+    QTest::keySequence(&field, QKeySequence::Paste);
+    QCOMPARE(field.text(), QStringLiteral("12.56"));
+}
+
+void TstMaskedLineEdit::showsTheProgramsTextsAsWritten()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    for (const QString& text : {QStringLiteral("#Erreur Nbre !"), QStringLiteral("1 234 567.50"),
+                                QStringLiteral("Plus grand nombre possible = 999 999 999 999")}) {
+        field.setText(text);
+        QCOMPARE(field.text(), text);
+    }
+    QVERIFY(!field.fitsMask(QStringLiteral("1 234 567 890 123")));
+    QVERIFY(field.fitsMask(QStringLiteral("1 234 567.50")));
+}
+
+void TstMaskedLineEdit::keepsUndoHistoryWhenAKeyIsRefused()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    QTest::keyClicks(&field, QStringLiteral("12"));
+    QTest::keyClicks(&field, QStringLiteral("x"));
+    QCOMPARE(field.text(), QStringLiteral("12"));
+    QVERIFY(field.isUndoAvailable());
+    field.undo();
+    QCOMPARE(field.text(), QString());
+}
+
+void TstMaskedLineEdit::passesEverythingWithoutMask()
+{
+    MaskedLineEdit field;
+    QTest::keyClicks(&field, QStringLiteral("AB-1 2.3.4"));
+    QCOMPARE(field.text(), QStringLiteral("AB-1 2.3.4"));
+}
+
+QTEST_MAIN(TstMaskedLineEdit)
+#include "tst_masked_line_edit.moc"

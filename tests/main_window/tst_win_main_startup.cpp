@@ -1,0 +1,218 @@
+// The program's start-up in the main window's opening: the screen and
+// preferences-folder checks that end the program, the first run, a normal run
+// and the automatic update check by day number.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScopeGuard>
+#include <QTcpServer>
+#include <QTest>
+
+#include "localisation.h"
+#include "masked_line_edit.h"
+#include "started_program.h"
+#include "url_connection.h"
+
+using namespace MainWindowTests;
+
+class TstWinMainStartup : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void checksTheScreenFirst_data();
+    void checksTheScreenFirst();
+    void endsWhenThePreferencesFolderCannotBeMade();
+    void firstRunShowsTheNoteAndFreesTheInterface();
+    void normalRunShowsNothing();
+    void sendsTheAutomaticCheckOncePerDay_data();
+    void sendsTheAutomaticCheckOncePerDay();
+
+private:
+    void verifyEndedWith(const QString& reason);
+
+    std::unique_ptr<StartedProgram> program_;
+    quint16 closedPort_ = 0;
+};
+
+void TstWinMainStartup::initTestCase()
+{
+    program_ = std::make_unique<StartedProgram>();
+    // The automatic check must reach no real server: a port that nothing listens on.
+    QTcpServer probe;
+    QVERIFY(probe.listen(QHostAddress::LocalHost));
+    closedPort_ = probe.serverPort();
+    probe.close();
+    UrlConnection::setTestSeam({QUrl(QStringLiteral("https://127.0.0.1:%1").arg(closedPort_)), {}, {}});
+}
+
+void TstWinMainStartup::init()
+{
+    program_->stop();
+    QDir(prefsFolderPath()).removeRecursively();
+    program_->seams.screen.geometry = QRect(0, 0, 1920, 1080);
+}
+
+void TstWinMainStartup::cleanupTestCase()
+{
+    program_.reset();
+    UrlConnection::setTestSeam({});
+}
+
+// The failure message with the single Quit button and the stop icon after one
+// beep; then the program ends through the quit timer, having written nothing.
+void TstWinMainStartup::verifyEndedWith(const QString& reason)
+{
+    const auto& dialogs = program_->seams.dialogs;
+    QCOMPARE(dialogs.messages.size(), 1);
+    const auto& shown = dialogs.messages.first();
+    QCOMPARE(shown.text, QStringLiteral("Error ! Please contact the authors.\n \n") + reason);
+    QCOMPARE(shown.action, QStringLiteral("Quitter"));
+    QVERIFY(shown.cancel.isEmpty() && shown.alternate.isEmpty());
+    QCOMPARE(shown.iconKind, 3);
+    QCOMPARE(program_->seams.beeper.count(), 1);
+
+    WinMain* window = StartedProgram::window();
+    QVERIFY(!window->isVisible());
+    QVERIFY(Fncts::DossierPref.isNil());
+    QVERIFY(!Fncts::AinitProg);
+    QVERIFY(program_->app.DrapOkQuit);
+    QVERIFY(window->TimerQuit->isActive());
+
+    QCOMPARE(runUntilQuit(), 0);
+    QVERIFY(!QFile::exists(prefsFilePath()));
+    QVERIFY(program_->seams.dialogs.messageBoxes.isEmpty());
+}
+
+void TstWinMainStartup::checksTheScreenFirst_data()
+{
+    QTest::addColumn<QSize>("display");
+    QTest::addColumn<bool>("accepted");
+    QTest::newRow("609 x 800") << QSize(609, 800) << false;
+    QTest::newRow("610 x 653") << QSize(610, 653) << false;
+    QTest::newRow("610 x 654") << QSize(610, 654) << true;
+}
+
+void TstWinMainStartup::checksTheScreenFirst()
+{
+    QFETCH(QSize, display);
+    QFETCH(bool, accepted);
+    program_->seams.screen.geometry = QRect(QPoint(0, 0), display);
+    WinMain* window = program_->start();
+    if (accepted) {
+        QVERIFY(window->isVisible());
+        QVERIFY(Fncts::AinitProg);
+        return;
+    }
+    // The preferences folder is not even looked for.
+    QVERIFY(!QDir(prefsFolderPath()).exists());
+    verifyEndedWith(QStringLiteral("The screen size is too small."));
+}
+
+void TstWinMainStartup::endsWhenThePreferencesFolderCannotBeMade()
+{
+    // A file where the configuration folder should be: no folder can be made there.
+    QTemporaryDir scratch;
+    QFile blocker(scratch.filePath(QStringLiteral("blocker")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QByteArray configHome = qgetenv("XDG_CONFIG_HOME");
+    const auto restore = qScopeGuard([&] { qputenv("XDG_CONFIG_HOME", configHome); });
+    qputenv("XDG_CONFIG_HOME", scratch.filePath(QStringLiteral("blocker/config")).toUtf8());
+
+    program_->start();
+    verifyEndedWith(QStringLiteral("Impossible to create the Preferences folder."));
+}
+
+void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
+{
+    WinMain* window = program_->start();
+
+    const auto& messages = program_->seams.dialogs.messages;
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, Localisation::Txt_SiVsVoulezConservNbPrem());
+    QCOMPARE(messages.first().action, QStringLiteral("Ok"));
+    QVERIFY(messages.first().cancel.isEmpty() && messages.first().alternate.isEmpty());
+    QCOMPARE(messages.first().iconKind, 0);
+    // Shown while the interface is still busy and start-up unfinished.
+    QVERIFY(!messages.first().drapMenu);
+
+    QVERIFY(window->isVisible());
+    QVERIFY(Fncts::DrapMenu);
+    QVERIFY(Fncts::AinitProg);
+    QVERIFY(Fncts::AlertVerAjour);   // no automatic check without preferences
+    QVERIFY(!window->URLCnctVerMaJ->isBusy());
+    QVERIFY(!program_->app.DrapOkQuit);
+    QVERIFY(window->DrapTimerNbre);
+    QVERIFY(window->FocusNbre);
+    QVERIFY(!window->FocusBase);
+    QVERIFY(!window->CalculEnCours);
+    QCOMPARE(window->NbreMax, std::uint64_t{999'999'999'999});
+    QCOMPARE(window->Nbres_Premiers, (std::vector<std::uint64_t>{2, 3, 5, 7}));
+    QVERIFY(window->CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
+    QCOMPARE(window->StaticTextEnBase10->text(), QStringLiteral("en base 10"));
+    for (const QComboBox* bases : {window->PopupMenuBaseOrg, window->PopupMenuBaseDest}) {
+        QCOMPARE(bases->count(), 35);
+        QCOMPARE(bases->itemText(0), QStringLiteral("en base 2"));
+        QCOMPARE(bases->itemText(34), QStringLiteral("en base 36"));
+    }
+    // The preferences' defaults: base 16 to base 2.
+    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 14);
+    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 0);
+    QVERIFY(QDir(prefsFolderPath()).exists());
+    QCOMPARE(program_->seams.beeper.count(), 0);
+}
+
+void TstWinMainStartup::normalRunShowsNothing()
+{
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"), QStringLiteral("Base Org :@: 8")});
+    WinMain* window = program_->start();
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
+    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
+    QVERIFY(window->isVisible());
+}
+
+void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay_data()
+{
+    QTest::addColumn<bool>("autoCheck");
+    QTest::addColumn<QDateTime>("previousLaunch");
+    QTest::addColumn<bool>("sent");
+
+    const QDate todayUtc = QDateTime::currentDateTimeUtc().date();
+    const QDateTime midnightUtc(todayUtc, QTime(0, 0), Qt::UTC);
+    QTest::newRow("one minute before midnight UTC yesterday") << true << midnightUtc.addSecs(-60) << true;
+    QTest::newRow("a year ago") << true << midnightUtc.addDays(-365) << true;
+    QTest::newRow("today just after midnight UTC") << true << midnightUtc.addSecs(1) << false;
+    QTest::newRow("in the future") << true << midnightUtc.addDays(2) << false;
+    QTest::newRow("automatic check off") << false << midnightUtc.addDays(-3) << false;
+}
+
+void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay()
+{
+    QFETCH(bool, autoCheck);
+    QFETCH(QDateTime, previousLaunch);
+    QFETCH(bool, sent);
+
+    // The file keeps the local time, to the second.
+    writePrefs({QStringLiteral("Date Launch :@: ")
+                    + previousLaunch.toLocalTime().toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")),
+                QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Auto Check Update :@: ") + (autoCheck ? QStringLiteral("True") : QStringLiteral("False"))});
+    WinMain* window = program_->start();
+    QCOMPARE(window->URLCnctVerMaJ->isBusy(), sent);
+    QCOMPARE(Fncts::AlertVerAjour, !sent);
+    if (sent) {
+        // The silent check ends in the parser, which says nothing of a failure.
+        QTRY_VERIFY(!window->URLCnctVerMaJ->isBusy());
+        QTRY_VERIFY(Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour);
+        QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    }
+}
+
+QTEST_MAIN(TstWinMainStartup)
+#include "tst_win_main_startup.moc"

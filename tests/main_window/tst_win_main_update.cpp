@@ -1,0 +1,133 @@
+// The update check seen from the main window: the hand-off text left for the
+// parser, the retry while the interface is busy, and what the user is told.
+#include <QTest>
+#include <QTimer>
+
+#include "started_program.h"
+#include "tls_test_server.h"
+#include "url_connection.h"
+
+using namespace MainWindowTests;
+
+class TstWinMainUpdate : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void leavesTheHandOverText_data();
+    void leavesTheHandOverText();
+    void retriesEverySecondWhileBusy();
+    void reportsUpToDateOnlyWhenAskedFromTheMenu();
+
+private:
+    QString sentAddress() const
+    {
+        return server_->baseUrl().toString() + QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt");
+    }
+
+    TestAuthority authority_;
+    std::unique_ptr<TlsTestServer> server_;
+    std::unique_ptr<StartedProgram> program_;
+    WinMain* window_ = nullptr;
+};
+
+void TstWinMainUpdate::initTestCase()
+{
+    QVERIFY(authority_.create());
+    server_ = std::make_unique<TlsTestServer>(authority_);
+    QVERIFY(server_->listen());
+    UrlConnection::setTestSeam({server_->baseUrl(), authority_.authority(), {}});
+    program_ = std::make_unique<StartedProgram>();
+}
+
+void TstWinMainUpdate::init()
+{
+    QFile::remove(prefsFilePath());
+    window_ = program_->start();
+    program_->seams.dialogs.messages.clear();   // the first-run note
+}
+
+void TstWinMainUpdate::cleanupTestCase()
+{
+    program_.reset();
+    UrlConnection::setTestSeam({});
+}
+
+void TstWinMainUpdate::leavesTheHandOverText_data()
+{
+    QTest::addColumn<bool>("failed");
+    QTest::addColumn<int>("numberOrStatus");
+    QTest::addColumn<QByteArray>("content");   // the body, or the error message
+    QTest::addColumn<QString>("expected");
+
+    const QString url = QStringLiteral("https://example.invalid/Brenvik/NtVers/Zorvane_V.txt");
+    QTest::newRow("reply") << false << 200 << QByteArray("Release Notes\nhttps://x\nv.1.5.7\nnotes é")
+                           << url + QStringLiteral("\nRelease Notes\nhttps://x\nv.1.5.7\nnotes é");
+    QTest::newRow("error page") << false << 404 << QByteArray("<html>Not Found</html>")
+                                << url + QStringLiteral("\n<html>Not Found</html>");
+    QTest::newRow("invalid UTF-8 dropped") << false << 200 << QByteArray("ab\xff\xfe" "cd\xc3\xa9")
+                                           << url + QStringLiteral("\nabcdé");
+    QTest::newRow("error on one line") << true << 2 << QByteArray("a\nb") << QStringLiteral("2 ab");
+    QTest::newRow("error with CR LF") << true << 99 << QByteArray("Host\r\nunreachable")
+                                      << QStringLiteral("99 Hostunreachable");
+}
+
+void TstWinMainUpdate::leavesTheHandOverText()
+{
+    QFETCH(bool, failed);
+    QFETCH(int, numberOrStatus);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, expected);
+
+    Fncts::DrapMenu = false;   // the parser waits, so the text stays for us to read
+    if (failed)
+        window_->URLCnctVerMaJ_Error(numberOrStatus, QString::fromUtf8(content));
+    else
+        window_->URLCnctVerMaJ_ContentReceived(
+            QStringLiteral("https://example.invalid/Brenvik/NtVers/Zorvane_V.txt"), numberOrStatus, content);
+    QCOMPARE(Fncts::TexteVerMaJ, expected);
+    QVERIFY(window_->TimerVerMaJ->isActive());
+    Fncts::DrapMenu = true;
+}
+
+void TstWinMainUpdate::retriesEverySecondWhileBusy()
+{
+    Fncts::DrapMenu = false;   // a calculation or a dialog holds the interface
+    window_->SendUpdateRequest();
+    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 5000);
+    QCOMPARE(Fncts::TexteVerMaJ, sentAddress() + QStringLiteral("\n") + QString::fromUtf8(server_->body));
+    QTRY_COMPARE(window_->TimerVerMaJ->interval(), 1000);
+    QVERIFY(window_->TimerVerMaJ->isActive());
+    QTest::qWait(1100);
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    QVERIFY(!Fncts::TexteVerMaJ.isEmpty());
+
+    Fncts::DrapMenu = true;
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), 2000);
+    QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    QCOMPARE(window_->TimerVerMaJ->interval(), 1);
+    QVERIFY(!window_->TimerVerMaJ->isActive());
+}
+
+void TstWinMainUpdate::reportsUpToDateOnlyWhenAskedFromTheMenu()
+{
+    // The automatic check of a new day finds this very version and says nothing.
+    writePrefs({QStringLiteral("Date Launch :@: 2020-01-01 12:00:00"), QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Auto Check Update :@: True")});
+    window_ = program_->start();
+    QVERIFY(!Fncts::AlertVerAjour);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::AlertVerAjour, 5000);
+    QVERIFY(Fncts::TexteVerMaJ.isEmpty());
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+
+    emit program_->app.updateCheckRequested();   // the Help menu's item
+    QTRY_COMPARE_WITH_TIMEOUT(program_->seams.dialogs.messages.size(), 1, 5000);
+    QVERIFY(program_->seams.dialogs.messages.first().text.startsWith(QStringLiteral("Cette version est à jour.")));
+    QVERIFY(Fncts::TexteVerMaJ.isEmpty());
+    QVERIFY(!window_->TimerVerMaJ->isActive());
+}
+
+QTEST_MAIN(TstWinMainUpdate)
+#include "tst_win_main_update.moc"
