@@ -4,6 +4,7 @@
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
+#include <QMainWindow>
 #include <QSaveFile>
 #include <QWidget>
 
@@ -168,8 +169,11 @@ void App::PrefsSauver(bool listeVisible)
         const QRect geometry = window->geometry();
         s.winMainLeft = geometry.x();
         s.winMainTop = geometry.y();
-        s.winMainWidth = geometry.width();
-        s.winMainHeight = geometry.height();
+        // The size kept is the content area's, without the menu bar.
+        const auto* mainWin = qobject_cast<QMainWindow*>(window);
+        const QSize content = mainWin && mainWin->centralWidget() ? mainWin->centralWidget()->size() : geometry.size();
+        s.winMainWidth = content.width();
+        s.winMainHeight = content.height();
     }
     s.majuscule = checked(window, "CheckBoxMajusc", false);
     s.winNBP = WinNBP;
