@@ -109,6 +109,25 @@ public:
     void URLCnctVerMaJ_Error(int number, const QString& message);
     void TimerVerMaJ_Action();
 
+    // The number engines, fed with this window's state and localised texts.
+    // ConvNbreBase: digits of baseOrg rewritten in baseDest with the alphabet,
+    // or an engine error text. FormatType / FormatNbre: digits or a decimal
+    // number for display, grouped or plain. ConvNbreLettresFr / En: the words
+    // of a digit string, followed by one blank.
+    QString ConvNbreBase(const QString& digits, int baseOrg, int baseDest, const QString& alphabet) const;
+    QString FormatType(const QString& digits, int base, bool grouped) const;
+    QString FormatNbre(const QString& text, bool grouped) const;
+    QString ConvNbreLettresFr(const QString& digits, bool belgianSwiss) const;
+    QString ConvNbreLettresEn(const QString& digits) const;
+    // Factors of n into Nbre_Decompose over the shared list; timed runs end at
+    // TicksFinCalc. Both read and set the stop request Fncts::ArretUrg.
+    void DecompPremCalc(std::uint64_t n, bool timed);
+    // Grows the shared list (bound 0: one more prime) and returns its last
+    // element; MemoryFull() tells whether the memory cap ended the growth.
+    std::uint64_t NbresPremCalc(std::uint64_t bound, bool timed);
+    bool MemoryFull() const { return memoryFull_; }
+    const std::vector<std::uint64_t>& Factors() const { return Nbre_Decompose; }
+
     // Whole days of 86 400 seconds since 1 January 1970, universal time.
     static double DayNumber(const QDateTime& date);
 
@@ -132,4 +151,5 @@ private:
     // Set once the program itself quits, so the close that follows is the
     // application's quit rather than a close of the window alone.
     bool appQuitting_ = false;
+    bool memoryFull_ = false;
 };
