@@ -35,7 +35,9 @@ bool DossPasPack_f(const FolderItem& item);   // the item is a folder
 bool DefDossAppDataPref(const FolderItem& appDataFolder, const FolderItem& prefsSpecialFolder);
 
 // Removes one entry (a file, a link, an empty folder) without following links.
-// Whether it worked is judged afterwards by whether the entry still exists.
+// Whether it worked is judged afterwards by whether the entry still exists; an
+// exception it throws is an error of the removal (True, and with the stop
+// check the stop request is set). No exception leaves RemoveFileOrFolder.
 using EntryRemover = std::function<void(const std::filesystem::path& entry)>;
 bool RemoveFileOrFolder(const FolderItem& item, bool honourStop, const EntryRemover& removeEntry);
 

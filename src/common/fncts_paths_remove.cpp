@@ -31,11 +31,31 @@ void removeEntryDefault(const fs::path& entry)
     fs::remove(entry, error);
 }
 
+// An error ends the removal of this level at once; with the stop check it
+// also stops whatever runs. The level above goes on with a recorded failure.
+bool failWithError(bool honourStop)
+{
+    if (honourStop)
+        ArretUrg = true;
+    return true;
+}
+
 // Files first, then subfolders depth first, then the folder itself. A failure
 // stops the descent into further subfolders but every removal of this level
 // is still asked for. A link is removed as an entry: what it stands for is
 // never entered, so nothing outside the tree is touched.
+bool removeLevel(const fs::path& item, bool honourStop, const EntryRemover& removeEntry);
+
 bool removeTree(const fs::path& item, bool honourStop, const EntryRemover& removeEntry)
+{
+    try {
+        return removeLevel(item, honourStop, removeEntry);
+    } catch (...) {
+        return failWithError(honourStop);
+    }
+}
+
+bool removeLevel(const fs::path& item, bool honourStop, const EntryRemover& removeEntry)
 {
     if (honourStop && ArretUrg)
         return true;
@@ -46,11 +66,8 @@ bool removeTree(const fs::path& item, bool honourStop, const EntryRemover& remov
         std::error_code error;
         for (fs::directory_iterator it(item, error), end; !error && it != end; it.increment(error))
             (isRealFolder(it->path()) ? subfolders : files).push_back(it->path());
-        if (error) {
-            if (honourStop)
-                ArretUrg = true;
-            return true;
-        }
+        if (error)
+            return failWithError(honourStop);
         std::sort(files.begin(), files.end());
         std::sort(subfolders.begin(), subfolders.end());
 
@@ -81,11 +98,8 @@ bool RemoveFileOrFolder(const FolderItem& item, bool honourStop, const EntryRemo
 {
     if (honourStop && ArretUrg)
         return true;
-    if (item.isNil()) {
-        if (honourStop)
-            ArretUrg = true;
-        return true;
-    }
+    if (item.isNil())
+        return failWithError(honourStop);
     return removeTree(fs::path(QFile::encodeName(item.path()).toStdString()), honourStop, removeEntry);
 }
 

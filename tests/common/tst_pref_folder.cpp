@@ -233,6 +233,37 @@ private slots:
         QVERIFY(entryExists(base_ + "/t/z/later.txt"));
     }
 
+    void errorEndsItsLevelAndStopsOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("honourStop");
+        QTest::newRow("stop check") << true;
+        QTest::newRow("no stop check") << false;
+    }
+
+    void errorEndsItsLevelAndStopsOnlyWhenAsked()
+    {
+        QFETCH(bool, honourStop);
+        makeFile(base_ + "/t/a.txt");
+        makeFile(base_ + "/t/s/bad.txt");
+        makeFile(base_ + "/t/s/z.txt");
+        QStringList asked;
+        const auto failingRemover = [&](const std::filesystem::path& entry) {
+            const QString name = QFile::decodeName(entry.c_str()).mid(base_.size() + 1);
+            asked.append(name);
+            if (name.endsWith(QLatin1String("bad.txt")))
+                throw std::filesystem::filesystem_error("remove", entry, std::make_error_code(std::errc::io_error));
+            std::error_code error;
+            std::filesystem::remove(entry, error);
+        };
+
+        // The error ends the removal of t/s at once; t goes on and still asks
+        // for its own removal.
+        QVERIFY(Fncts::RemoveFileOrFolder(FolderItem(base_ + "/t"), honourStop, failingRemover));
+        QCOMPARE(asked, (QStringList{"t/a.txt", "t/s/bad.txt", "t"}));
+        QVERIFY(entryExists(base_ + "/t/s/z.txt"));
+        QCOMPARE(bool(Fncts::ArretUrg), honourStop);
+    }
+
     void honoursStopRequestOnlyWhenAsked()
     {
         makeFile(base_ + "/t/f.txt");
