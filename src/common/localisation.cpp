@@ -57,6 +57,8 @@ ZV_LOCALISED_TEXT(Txt_ErreurEcritFich, u8"Il y a eu une erreur pendant l'écritu
 ZV_LOCALISED_TEXT(Txt_ErreurLectFich, u8"Il y a eu une erreur pendant la lecture du fichier.")
 ZV_LOCALISED_TEXT(Txt_IlYaNouvNbPrem,
     u8"Il y a ¿% nouveaux nombres premiers, souhaitez vous les enregistrer ?")
+ZV_LOCALISED_TEXT(Txt_LimiteMemoire,
+    u8"La liste des nombres premiers a atteint la limite de mémoire qui lui est réservée, le calcul a été arrêté.")
 ZV_LOCALISED_TEXT(Txt_MerciContactAuteur, u8"Merci de contacter l'auteur du logiciel")
 ZV_LOCALISED_TEXT(Txt_Rempl_Imposs, u8"Remplacement impossible !")
 ZV_LOCALISED_TEXT(Txt_ResetMonnaiDef, u8"Remettre les devises par défaut ?")

@@ -22,6 +22,8 @@ QString Txt_ErrTranscBase(const QString& languageCode = QString());
 QString Txt_ErreurEcritFich(const QString& languageCode = QString());
 QString Txt_ErreurLectFich(const QString& languageCode = QString());
 QString Txt_IlYaNouvNbPrem(const QString& languageCode = QString());
+// The growth of the prime list stopped at the memory it may occupy.
+QString Txt_LimiteMemoire(const QString& languageCode = QString());
 QString Txt_MerciContactAuteur(const QString& languageCode = QString());
 QString Txt_Rempl_Imposs(const QString& languageCode = QString());
 QString Txt_ResetMonnaiDef(const QString& languageCode = QString());

@@ -29,6 +29,7 @@ const std::vector<NamedText>& allTexts()
         {"Txt_ErreurEcritFich", &Localisation::Txt_ErreurEcritFich, 0, 0, 0},
         {"Txt_ErreurLectFich", &Localisation::Txt_ErreurLectFich, 0, 0, 0},
         {"Txt_IlYaNouvNbPrem", &Localisation::Txt_IlYaNouvNbPrem, 0, 0, 1},
+        {"Txt_LimiteMemoire", &Localisation::Txt_LimiteMemoire, 0, 0, 0},
         {"Txt_MerciContactAuteur", &Localisation::Txt_MerciContactAuteur, 0, 0, 0},
         {"Txt_Rempl_Imposs", &Localisation::Txt_Rempl_Imposs, 0, 0, 0},
         {"Txt_ResetMonnaiDef", &Localisation::Txt_ResetMonnaiDef, 0, 0, 0},
@@ -212,7 +213,7 @@ void TestLocalisation::textHasExactBytes()
 void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
 {
     const auto& texts = allTexts();
-    QCOMPARE(int(texts.size()), 94);
+    QCOMPARE(int(texts.size()), 95);
     QSet<QString> names;
     for (const NamedText& t : texts) {
         names.insert(QString::fromLatin1(t.name));
@@ -230,7 +231,7 @@ void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
         QVERIFY2(!text.contains(QChar(0x00A0)), what);
         QVERIFY2(text.isEmpty() == (what == "Infos_StTextCopRight"), what);
     }
-    QCOMPARE(int(names.size()), 94);
+    QCOMPARE(int(names.size()), 95);
 }
 
 void TestLocalisation::lookupDropsTheMarkWhateverTheLanguage()
