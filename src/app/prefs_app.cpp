@@ -3,6 +3,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QFile>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QSaveFile>
@@ -70,6 +71,12 @@ void setRow(QWidget* window, const char* name, int value)
         popup->setCurrentIndex(value);
 }
 
+// The file in the preferences folder, links followed.
+FolderItem preferencesFile()
+{
+    return Fncts::DossierPref.resolved().child(PrefsFile::fileName()).resolved();
+}
+
 bool listSegmentSelected(QWidget* window, bool otherwise)
 {
     const auto* button = control<SegmentedButton>(window, "SegButtListNb1ers");
@@ -83,7 +90,7 @@ bool App::PrefsCharger()
     QWidget* window = mainWindow();
     bool firstRun = true;
     QStringList lines;
-    const FolderItem file = Fncts::DossierPref.child(PrefsFile::fileName());
+    const FolderItem file = preferencesFile();
     if (file.exists()) {
         QFile input(file.path());
         firstRun = !input.open(QIODevice::ReadOnly) || !PrefsFile::readLines(input, lines)
@@ -120,6 +127,10 @@ bool App::PrefsCharger()
     if (!window)
         return firstRun;
 
+    // The window takes its fixed size from its layout, which Qt sets up only
+    // when the window is first shown; the placement needs that size now.
+    if (QLayout* layout = window->layout())
+        layout->activate();
     QRect geometry = window->geometry();
     geometry.moveTopLeft(PrefsFile::placeMainWindow(QPoint(s.winMainLeft, s.winMainTop), geometry.size(),
                                                    Seams::screen().displayGeometry().size()));
@@ -155,7 +166,7 @@ void App::PrefsSauver(bool listeVisible)
 {
     if (!Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
         return;
-    const FolderItem file = Fncts::DossierPref.resolved().child(PrefsFile::fileName()).resolved();
+    const FolderItem file = preferencesFile();
     QWidget* window = mainWindow();
 
     PrefsFile::Settings s;
@@ -164,7 +175,7 @@ void App::PrefsSauver(bool listeVisible)
     s.autoCheckUpdt = AutoCheckUpdt;
     s.volume = DefVolSon(-1, false);
     if (window) {
-        if (window->width() == 0 && window->height() == 0)
+        if (window->isMinimized())
             window->showNormal();
         const QRect geometry = window->geometry();
         s.winMainLeft = geometry.x();

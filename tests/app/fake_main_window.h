@@ -1,12 +1,14 @@
 #pragma once
 // A stand-in for the main window: a plain widget holding controls of the
 // classes and object names that App looks up, in their design state (popups
-// filled as the window's opening fills them).
+// filled as the window's opening fills them). Like the real window it takes its
+// fixed size of 550 x 594 from a layout that Qt sets up only when asked to.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTextEdit>
+#include <QVBoxLayout>
 #include <QWidget>
 #include <memory>
 
@@ -17,9 +19,14 @@ inline std::unique_ptr<QWidget> makeFakeMainWindow()
 {
     auto window = std::make_unique<QWidget>();
     window->setObjectName(QStringLiteral("WinMain"));
-    window->setFixedSize(550, 594);
     window->setProperty("NbreNbPparLigne", 0);
     QWidget* w = window.get();
+    auto* layout = new QVBoxLayout(w);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+    auto* content = new QWidget(w);
+    content->setFixedSize(550, 594);
+    layout->addWidget(content);
     const auto named = [](QWidget* control, const char* name) {
         control->setObjectName(QLatin1String(name));
         return control;

@@ -150,8 +150,8 @@ void TestPrefsApp::appliesStoredSettings()
     QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("franc"));
     QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaies")->text(), QStringLiteral("francs"));
 
-    // The same file on a display too small for that position.
-    fakes_->screen.geometry = QRect(0, 0, 800, 700);
+    // The same file on a display too low for that position.
+    fakes_->screen.geometry = QRect(0, 0, 1280, 700);
     QVERIFY(!app_->PrefsCharger());
     QCOMPARE(w->geometry().topLeft(), QPoint(20, 60));
 }
@@ -173,8 +173,10 @@ void TestPrefsApp::roundTripThroughTheControls()
     find<QComboBox>(w, "PopupMenuLg")->setCurrentIndex(0);
     find<QLineEdit>(w, "EditFieldMonnaie")->setText(QStringLiteral("dollar"));
     w->setProperty("NbreNbPparLigne", 7);
+    w->showMinimized();   // quitting from the task bar
 
     app_->PrefsSauver(true);
+    QVERIFY(!w->isMinimized());
     const QByteArray saved = readPrefs();
     QVERIFY(saved.startsWith("Date Launch :@: 2024-03-10 12:00:00\n"));
     QVERIFY(saved.contains("\nFenetre WinMain :@: 210,150,550,594\n"));
