@@ -6,13 +6,12 @@
 #include "app.h"
 #include "fncts.h"
 #include "localisation.h"
+#include "maker_links.h"
 #include "url_connection.h"
 #include "win_main.h"
 
 namespace {
 
-// The maker's web host is a build setting.
-const QString versionInfoAddress = QStringLiteral("https://" ZV_WEB_HOST "/Brenvik/NtVers/Zorvane_V.txt");
 constexpr std::chrono::seconds requestTimeout{10};
 constexpr int retryPeriodMs = 1000;
 constexpr int handOverPeriodMs = 1;
@@ -21,7 +20,7 @@ constexpr int handOverPeriodMs = 1;
 
 void WinMain::SendUpdateRequest()
 {
-    URLCnctVerMaJ->send(QUrl(versionInfoAddress), requestTimeout);
+    URLCnctVerMaJ->send(MakerLinks::versionInfo(), requestTimeout);
 }
 
 void WinMain::URLCnctVerMaJ_ContentReceived(const QString& url, int /*httpStatus*/, const QByteArray& content)
