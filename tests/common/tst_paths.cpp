@@ -5,10 +5,10 @@
 namespace {
 
 // Volumes made of folders of the fixture: "name=folder[!hidden][!unreadable]", ";"-separated.
-Fncts::VolumeList volumesFrom(const QString& spec, const QString& base)
+Fncts::VolumeList volumesFrom(const QString& listing, const QString& base)
 {
     Fncts::VolumeList volumes;
-    for (const QString& entry : spec.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
+    for (const QString& entry : listing.split(QLatin1Char(';'), Qt::SkipEmptyParts)) {
         const QStringList parts = entry.split(QLatin1Char('!'));
         const QStringList nameAndFolder = parts.first().split(QLatin1Char('='));
         volumes.append({nameAndFolder.at(0), FolderItem(base + QLatin1Char('/') + nameAndFolder.at(1)),
