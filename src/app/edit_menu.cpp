@@ -81,6 +81,20 @@ bool canRun(const TextControl& c, const QString& item)
     return false;
 }
 
+// Deletes just the selection.
+void clearSelection(QLineEdit* edit)
+{
+    edit->del();
+}
+
+template <typename Edit>
+void clearSelection(Edit* edit)
+{
+    QTextCursor cursor = edit->textCursor();
+    cursor.removeSelectedText();
+    edit->setTextCursor(cursor);
+}
+
 template <typename Edit>
 void runOn(Edit* edit, const QString& item)
 {
@@ -92,6 +106,8 @@ void runOn(Edit* edit, const QString& item)
         edit->copy();
     else if (item == QLatin1String("EditPaste"))
         edit->paste();
+    else if (item == QLatin1String("EditClear"))
+        clearSelection(edit);
     else if (item == QLatin1String("EditSelectAll"))
         edit->selectAll();
 }
@@ -103,20 +119,6 @@ void run(const QString& itemName)
     const TextControl c = focusedTextControl();
     if (!canRun(c, itemName))
         return;
-    if (itemName == QLatin1String("EditClear")) {
-        if (c.line)
-            c.line->del();   // with a selection, deletes just the selection
-        else if (c.rich) {
-            QTextCursor cursor = c.rich->textCursor();
-            cursor.removeSelectedText();
-            c.rich->setTextCursor(cursor);
-        } else {
-            QTextCursor cursor = c.plain->textCursor();
-            cursor.removeSelectedText();
-            c.plain->setTextCursor(cursor);
-        }
-        return;
-    }
     if (c.line)
         runOn(c.line, itemName);
     else if (c.rich)

@@ -9,6 +9,7 @@
 
 #include "app.h"
 #include "file_types.h"
+#include "fncts_dialogs.h"
 #include "win_main.h"
 
 namespace {
@@ -21,10 +22,9 @@ void reportFatal(const char* what)
     if (fatalErrorMet)
         return;
     fatalErrorMet = true;
-    QMessageBox::critical(nullptr, QStringLiteral("Zorvane"),
-                          QStringLiteral("Error ! Please contact the authors.\n"
-                                         "The program met an unexpected error and must close.\n\n")
-                              + QString::fromLocal8Bit(what));
+    const QString details = QStringLiteral("The program met an unexpected error and must close.\n\n")
+                            + QString::fromLocal8Bit(what);
+    QMessageBox::critical(nullptr, QStringLiteral("Zorvane"), Fncts::InternalErrorText(details));
 }
 
 // No exception may cross Qt's event dispatch: one that reaches it is reported

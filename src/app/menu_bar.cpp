@@ -5,6 +5,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include <utility>
+
 #include "app.h"
 #include "edit_menu.h"
 #include "fncts_flags.h"
@@ -12,8 +14,17 @@
 
 namespace {
 
-const char* const handledItems[] = {"FichChoixFichNbP", "FichSauvFichNbP", "ApplePrefs", "AideAide",
-                                    "AppleAPropos",     "AppleDon",        "AppleVMaJ"};
+// The seven items that the program answers itself, with their handlers.
+using Handler = bool (App::*)();
+const std::pair<const char*, Handler> handledItems[] = {
+    {"AideAide", &App::_AideAide_Action},
+    {"AppleAPropos", &App::_AppleAPropos_Action},
+    {"AppleDon", &App::_AppleDon_Action},
+    {"ApplePrefs", &App::_ApplePrefs_Action},
+    {"AppleVMaJ", &App::_AppleVMaJ_Action},
+    {"FichChoixFichNbP", &App::_FichChoixFichNbP_Action},
+    {"FichSauvFichNbP", &App::_FichSauvFichNbP_Action},
+};
 
 // A localised caption is shown as it is written: an "&" in it is a character,
 // not the mark of an access key.
@@ -123,17 +134,7 @@ QAction* App::menuItem(const QString& name) const
 
 void App::bindMenuHandlers()
 {
-    using Handler = bool (App::*)();
-    const std::pair<const char*, Handler> bindings[] = {
-        {"AideAide", &App::_AideAide_Action},
-        {"AppleAPropos", &App::_AppleAPropos_Action},
-        {"AppleDon", &App::_AppleDon_Action},
-        {"ApplePrefs", &App::_ApplePrefs_Action},
-        {"AppleVMaJ", &App::_AppleVMaJ_Action},
-        {"FichChoixFichNbP", &App::_FichChoixFichNbP_Action},
-        {"FichSauvFichNbP", &App::_FichSauvFichNbP_Action},
-    };
-    for (const auto& [name, handler] : bindings) {
+    for (const auto& [name, handler] : handledItems) {
         if (QAction* item = menuItem(QLatin1String(name)))
             connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
     }
@@ -141,7 +142,7 @@ void App::bindMenuHandlers()
 
 void App::Event_MenuBarSelected()
 {
-    for (const char* name : handledItems)
-        if (QAction* item = menuItem(QLatin1String(name)))
+    for (const auto& handled : handledItems)
+        if (QAction* item = menuItem(QLatin1String(handled.first)))
             item->setEnabled(Fncts::DrapMenu);
 }

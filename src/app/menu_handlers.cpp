@@ -67,9 +67,8 @@ bool App::_ApplePrefs_Action()
     if (!Fncts::DrapMenu)
         return true;
     // Shift and Alt held: the preferences folder in the file browser instead.
-    const bool shift = Seams::keyboard().modifiers().testFlag(Qt::ShiftModifier);
-    const bool alt = shift && Seams::keyboard().modifiers().testFlag(Qt::AltModifier);
-    if (shift && alt) {
+    const Qt::KeyboardModifiers held = Seams::keyboard().modifiers();
+    if (held.testFlag(Qt::ShiftModifier) && held.testFlag(Qt::AltModifier)) {
         if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
             Seams::urlOpener().openUrl(QUrl::fromLocalFile(Fncts::DossierPref.resolved().path()));
         else

@@ -24,8 +24,6 @@
 
 namespace {
 
-const QString internalError = QStringLiteral("Error ! Please contact the authors.\n");
-
 template <typename Control>
 Control* control(QWidget* window, const char* name)
 {
@@ -97,7 +95,7 @@ bool App::PrefsCharger()
                    || input.error() != QFileDevice::NoError;
         if (firstRun) {
             Fncts::BeepNbT(3);
-            Fncts::MsgBox(internalError + QStringLiteral("PrefsCharger, problem while reading file!"));
+            Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("PrefsCharger, problem while reading file!")));
         }
     }
 
@@ -156,7 +154,8 @@ bool App::PrefsCharger()
 
     const int languageRow = PrefsFile::languageRow(s.langue);
     if (languageRow < 0)
-        Fncts::MsgBox(internalError + QStringLiteral("PrefsCharger, LangNbreLettr = '") + s.langue + QLatin1Char('\''));
+        Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("PrefsCharger, LangNbreLettr = '") + s.langue
+                                               + QLatin1Char('\'')));
     else
         setRow(window, "PopupMenuLg", languageRow);
     return firstRun;
@@ -207,6 +206,6 @@ void App::PrefsSauver(bool listeVisible)
     QSaveFile output(file.path());
     if (!PrefsFile::save(output, PrefsFile::write(s))) {
         Fncts::BeepNbT(3);
-        Fncts::MsgBox(internalError + QStringLiteral("PrefsSauver, problem while writing file!"));
+        Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("PrefsSauver, problem while writing file!")));
     }
 }

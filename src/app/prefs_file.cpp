@@ -245,10 +245,7 @@ QString decodeLine(QByteArray raw)
         raw.chop(1);
     if (raw.endsWith('\r'))
         raw.chop(1);
-    const QString encoding = QStringLiteral("UTF-8");
-    if (Fncts::IsValidData(raw, encoding))
-        return QString::fromUtf8(raw);
-    return Fncts::NettoiBadEncod(raw, encoding);
+    return Fncts::DecodeText(raw, QStringLiteral("UTF-8"));
 }
 
 } // namespace

@@ -1,7 +1,7 @@
 #pragma once
-// Marks the interface busy for the life of a dialog or a modal window: clears
-// Fncts::DrapMenu (keeping the value found on entry) and, for the program's
-// dialogs, sets Fncts::DrapDiagBox. The destructor restores both on every way
+// Marks the interface busy for the life of a dialog, a modal window or a step
+// that shows them: clears Fncts::DrapMenu (keeping the value found on entry)
+// and, for the program's dialogs, sets Fncts::DrapDiagBox. The destructor restores both on every way
 // out, exceptions included.
 #include "fncts_flags.h"
 

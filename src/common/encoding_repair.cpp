@@ -105,17 +105,9 @@ bool isValidUtf8(const char* data, qsizetype size)
     return checker.complete();
 }
 
-} // namespace
-
-bool IsValidData(const QByteArray& bytes, const QString& encoding)
+// The repair described above; three beeps and the empty text when it fails.
+QString repaired(const QByteArray& bytes)
 {
-    warnUnlessUtf8(encoding);
-    return isValidUtf8(bytes.constData(), bytes.size());
-}
-
-QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding)
-{
-    warnUnlessUtf8(encoding);
     const qsizetype n = bytes.size();
     if (n == 0)
         return QString();
@@ -153,6 +145,28 @@ QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding)
         return QString();
     }
     return QString::fromUtf8(result);
+}
+
+} // namespace
+
+bool IsValidData(const QByteArray& bytes, const QString& encoding)
+{
+    warnUnlessUtf8(encoding);
+    return isValidUtf8(bytes.constData(), bytes.size());
+}
+
+QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding)
+{
+    warnUnlessUtf8(encoding);
+    return repaired(bytes);
+}
+
+QString DecodeText(const QByteArray& bytes, const QString& encoding)
+{
+    warnUnlessUtf8(encoding);
+    if (isValidUtf8(bytes.constData(), bytes.size()))
+        return QString::fromUtf8(bytes);
+    return repaired(bytes);
 }
 
 } // namespace Fncts

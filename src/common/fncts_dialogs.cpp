@@ -79,8 +79,7 @@ int MyDialogBox(const QString& message, const QString& explanation, const QStrin
     bringForward(parent);
 
     if (btnAct.isEmpty()) {
-        MsgBox(QStringLiteral("Error !") + lineEnd + QStringLiteral("Please contact the authors.")
-               + lineEnd + QStringLiteral("My DialogBox, BtnAct = ''"));
+        MsgBox(QStringLiteral("Error !\nPlease contact the authors.\nMy DialogBox, BtnAct = ''"));
     }
     dialog.action = btnAct;
     dialog.cancel = btnCancel;
@@ -109,6 +108,11 @@ FolderItem MyDialogSave(const FolderItem& initial, const QString& title, const Q
 void MsgBox(const QString& text)
 {
     Seams::dialogs().showMessageBox(text);
+}
+
+QString InternalErrorText(const QString& details)
+{
+    return QStringLiteral("Error ! Please contact the authors.\n") + details;
 }
 
 } // namespace Fncts

@@ -21,5 +21,8 @@ FolderItem MyDialogSave(const FolderItem& initial, const QString& title, const Q
 
 // A plain message box (internal errors, in English), waited for.
 void MsgBox(const QString& text);
+// The text of an internal error: the request to contact the authors, then the
+// details on the next line.
+QString InternalErrorText(const QString& details);
 
 } // namespace Fncts

@@ -44,8 +44,7 @@ int createFolder(const FolderItem& folder)
 bool reportFolderError()
 {
     BeepNbT(3);
-    MsgBox(QStringLiteral("Error ! Please contact the authors.\n"
-                          "DefDossAppDataPref, problem while creating Preferences folder!"));
+    MsgBox(InternalErrorText(QStringLiteral("DefDossAppDataPref, problem while creating Preferences folder!")));
     return false;
 }
 

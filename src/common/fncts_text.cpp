@@ -2,11 +2,8 @@
 
 #include <QtGlobal>
 
-#include "fncts_dialogs.h"
-
-#if __has_include("build_info.h")
 #include "build_info.h"
-#endif
+#include "fncts_dialogs.h"
 
 namespace Fncts {
 
@@ -17,29 +14,6 @@ const QString& fragmentSeparator()
     static const QString separator = QStringLiteral("\u00BF%");
     return separator;
 }
-
-#if defined(ZV_BUILD_DATE) && defined(ZV_BUILD_TIME) && defined(ZV_BUILD_ZONE)
-QString buildDate() { return QStringLiteral(ZV_BUILD_DATE); }
-QString buildTime() { return QStringLiteral(ZV_BUILD_TIME); }
-QString buildZone() { return QStringLiteral(ZV_BUILD_ZONE); }
-#else
-// Without the configured header, the compiler's own clock of this file's
-// compilation: __DATE__ is "Mmm dd yyyy", __TIME__ "hh:mm:ss", both in the
-// build machine's local time, whose zone the compiler does not tell.
-QString buildDate()
-{
-    static const char months[] = "JanFebMarAprMayJunJulAugSepOctNovDec";
-    const QString date = QStringLiteral(__DATE__);
-    const int month = int(QByteArray(months).indexOf(date.left(3).toLatin1()) / 3 + 1);
-    const int day = date.mid(4, 2).trimmed().toInt();
-    return QStringLiteral("%1-%2-%3")
-        .arg(date.mid(7, 4))
-        .arg(month, 2, 10, QLatin1Char('0'))
-        .arg(day, 2, 10, QLatin1Char('0'));
-}
-QString buildTime() { return QStringLiteral(__TIME__).left(5); }
-QString buildZone() { return QStringLiteral("local"); }
-#endif
 
 QString targetSystem()
 {
@@ -65,10 +39,8 @@ QString FracTexte(const QString& text, int part)
         if (part <= fragments.size())
             return fragments.at(part - 1);
     }
-    const QString eol = QStringLiteral("\n");
-    MsgBox(QStringLiteral("Error ! Please contact the authors.") + eol
-           + QStringLiteral("FracTexte. Partie = ") + QString::number(part) + eol + QStringLiteral(" ")
-           + eol + text);
+    MsgBox(InternalErrorText(QStringLiteral("FracTexte. Partie = ") + QString::number(part)
+                             + QStringLiteral("\n \n") + text));
     return QString();
 }
 
@@ -82,7 +54,8 @@ QString TypeCompil()
 QString BuildStamp()
 {
     const QChar noBreakSpace(0x00A0);
-    return buildDate() + noBreakSpace + buildTime() + noBreakSpace + buildZone();
+    return QStringLiteral(ZV_BUILD_DATE) + noBreakSpace + QStringLiteral(ZV_BUILD_TIME) + noBreakSpace
+        + QStringLiteral(ZV_BUILD_ZONE);
 }
 
 QString NrmStgEnc(const QString& text, quint32 /*unused*/) { return text; }

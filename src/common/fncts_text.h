@@ -19,6 +19,9 @@ bool IsValidData(const QByteArray& bytes, const QString& encoding);
 // Decodes bytes in the given encoding, dropping the bytes that make them invalid.
 // When no valid text can be made, beeps three times and returns the empty text.
 QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
+// The text of bytes read from outside: decoded as they are when valid in the
+// encoding, else repaired as NettoiBadEncod does.
+QString DecodeText(const QByteArray& bytes, const QString& encoding);
 
 // Both return the text unchanged; the other arguments are ignored.
 QString NrmStgEnc(const QString& text, quint32 unused);

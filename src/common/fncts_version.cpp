@@ -3,6 +3,7 @@
 #include <QStringList>
 #include <QUrl>
 
+#include "busy_guard.h"
 #include "fncts_dialogs.h"
 #include "fncts_flags.h"
 #include "seams.h"
@@ -11,15 +12,6 @@ namespace Fncts {
 namespace {
 
 const QChar kLineFeed = QLatin1Char('\n');
-
-// Keeps the interface busy while a result is shown, and frees it on every way out.
-class InterfaceBusy {
-public:
-    InterfaceBusy() { DrapMenu = false; }
-    ~InterfaceBusy() { DrapMenu = true; }
-    InterfaceBusy(const InterfaceBusy&) = delete;
-    InterfaceBusy& operator=(const InterfaceBusy&) = delete;
-};
 
 QString lineAt(const QStringList& lines, qsizetype number)
 {
@@ -62,7 +54,8 @@ bool VrfVerMaJ(const QString& shortVersion, const QString& txtAJour, const QStri
     if (!DrapMenu)
         return true;
     {
-        const InterfaceBusy busy;
+        // Busy while a result is shown; free again on every way out.
+        const BusyGuard busy(BusyGuard::Kind::Window);
 
         QString reply = TexteVerMaJ;
         reply.replace(QLatin1String("\r\n"), QString(kLineFeed));

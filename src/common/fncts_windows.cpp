@@ -83,8 +83,7 @@ bool CmLabBlockUI(int mode, QWidget* window, QLabel* label0, QLabel* label1)
     if (mode != 0)
         return true;
     if (label0->parentWidget() != window) {
-        MsgBox(QStringLiteral("Error !") + lineEnd + QStringLiteral("Please contact the authors.")
-               + lineEnd + QStringLiteral("LabBlockUI, LabBlockUI(0).Parent is not Nil"));
+        MsgBox(QStringLiteral("Error !\nPlease contact the authors.\nLabBlockUI, LabBlockUI(0).Parent is not Nil"));
     }
     label1->setObjectName(label0->objectName() + QStringLiteral("1"));
     label1->setText(QStringLiteral(" "));

@@ -68,8 +68,7 @@ FolderItem FolderItem::resolved() const
         if (error)
             return current;
         const QString text = QFile::decodeName(QByteArray::fromStdString(target.native()));
-        current = FolderItem(QDir::isAbsolutePath(text) ? text
-                                                        : current.parent().path() + QLatin1Char('/') + text);
+        current = QDir::isAbsolutePath(text) ? FolderItem(text) : current.parent().child(text);
     }
     return current;
 }

@@ -1,6 +1,5 @@
 #include "masked_line_edit.h"
 
-#include <QRegularExpression>
 #include <QValidator>
 
 namespace {
@@ -91,6 +90,7 @@ MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
 void MaskedLineEdit::setMask(const QString& mask)
 {
     mask_ = mask;
+    pattern_ = patternOf(mask);
 }
 
 bool MaskedLineEdit::knows(QChar c) const
@@ -109,7 +109,7 @@ bool MaskedLineEdit::fitsMask(const QString& text) const
         if (knows(c))
             known += c;
     }
-    return patternOf(mask_).match(known).hasMatch();
+    return pattern_.match(known).hasMatch();
 }
 
 QString MaskedLineEdit::filteredInsertion(const QString& before, int at, const QString& inserted, int& kept) const

@@ -11,6 +11,7 @@
 // between digit groups) are passed over, the program's setText() shows any
 // text as written, and deleting is always allowed.
 #include <QLineEdit>
+#include <QRegularExpression>
 
 class MaskedLineEdit : public QLineEdit {
     Q_OBJECT
@@ -33,5 +34,6 @@ private:
     QString filteredInsertion(const QString& before, int at, const QString& inserted, int& kept) const;
 
     QString mask_;
+    QRegularExpression pattern_;   // the mask as a pattern, made once per mask
     QString lastText_;   // the text as it was before the edit being filtered
 };

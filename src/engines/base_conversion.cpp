@@ -1,5 +1,6 @@
 #include "base_conversion.h"
 
+#include "ascii_text.h"
 #include "number_text.h"
 
 #include <cstdint>
@@ -11,11 +12,6 @@ namespace engines {
 namespace {
 
 using Value = std::uint64_t;
-
-char upperAscii(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
-}
 
 // value = value * base + digit; false (value unchanged) when that reaches 2^64.
 bool appendDigit(Value& value, Value base, Value digit)
@@ -51,9 +47,9 @@ std::optional<Value> readInBase(std::string_view digits, int base, std::string_v
     const std::string_view symbols = alphabet.substr(0, static_cast<std::size_t>(base));
     Value value = 0;
     for (const char c : digits) {
-        const char wanted = upperAscii(c);
+        const char wanted = asciiUpper(c);
         std::size_t digit = 0;
-        while (digit < symbols.size() && upperAscii(symbols[digit]) != wanted)
+        while (digit < symbols.size() && asciiUpper(symbols[digit]) != wanted)
             ++digit;
         if (digit == symbols.size() || !appendDigit(value, static_cast<Value>(base), digit))
             return std::nullopt;

@@ -78,7 +78,7 @@ std::string FormatNbre(std::string_view text, bool grouped)
 {
     if (!platform::IsNumeric(text))
         return std::string(text);
-    const double value = platform::CDbl(withoutBlanks(text));
+    const double value = platform::CDbl(text);
     if (!std::isfinite(value))
         return std::string(text);
     std::string mask(grouped ? platform::kGroupedMask : platform::kPlainMask);

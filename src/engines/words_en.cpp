@@ -1,5 +1,7 @@
 #include "words_en.h"
 
+#include "ascii_text.h"
+
 #include <algorithm>
 #include <array>
 #include <vector>
@@ -32,11 +34,6 @@ std::string TabMotsEn(int value)
 // Scale words by the rank of a group counted from the right.
 constexpr std::array<std::string_view, 3> TabEchelleEn = {"", "thousand", "million"};
 
-bool isDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
 // Runs of blanks become one blank, blanks at both ends go.
 std::string tidyBlanks(std::string_view text)
 {
@@ -57,7 +54,7 @@ std::string Century(std::string_view hNbre, std::int16_t lastIndex, std::int16_t
                     const InternalErrorReport& report)
 {
     // The value, held at 1000 once past it so that no length can overflow it.
-    const bool valid = isDigits(hNbre);
+    const bool valid = isAsciiDigits(hNbre);
     int value = 0;
     for (std::size_t i = 0; valid && i < hNbre.size() && value < 1000; ++i)
         value = value * 10 + (hNbre[i] - '0');
@@ -84,7 +81,7 @@ std::string ConvNbreLettresEn(std::string_view digits, std::string_view tooManyD
 {
     if (digits.size() > MaxDigitsEn)
         return std::string(tooManyDigitsText);
-    if (!isDigits(digits))
+    if (!isAsciiDigits(digits))
         return {};
     // Without leading zeros a group of zeros is never the leftmost one, and a
     // rightmost group never reads as following higher groups it does not have.

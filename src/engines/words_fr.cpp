@@ -1,5 +1,7 @@
 #include "words_fr.h"
 
+#include "ascii_text.h"
+
 #include <algorithm>
 #include <array>
 
@@ -47,16 +49,6 @@ std::string_view word(const WordTable& words, char first, char second)
 {
     const char key[2] = {first, second};
     return word(words, std::string_view(key, 2));
-}
-
-bool isDigits(std::string_view text)
-{
-    return std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
-}
-
-char asciiUpper(char c)
-{
-    return c >= 'a' && c <= 'z' ? static_cast<char>(c - 'a' + 'A') : c;
 }
 
 bool containsIgnoringCase(std::string_view text, std::string_view needle)
@@ -146,7 +138,7 @@ std::string ConvNbreLettresFr(std::string_view digits, bool belgianSwiss,
 {
     if (digits.size() > MaxDigitsFr)
         return std::string(tooManyDigitsText);
-    if (!isDigits(digits))
+    if (!isAsciiDigits(digits))
         return {};
     if (digits == "0")
         return "zéro ";

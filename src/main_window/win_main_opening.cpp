@@ -13,11 +13,9 @@
 
 namespace {
 
-const QString lineEnd = QStringLiteral("\n");
-
 QString startupFailure(const QString& reason)
 {
-    return QStringLiteral("Error ! Please contact the authors.") + lineEnd + QStringLiteral(" ") + lineEnd + reason;
+    return Fncts::InternalErrorText(QStringLiteral(" \n") + reason);
 }
 
 } // namespace
@@ -39,13 +37,14 @@ void WinMain::Event_Opening()
     MemErrConv.clear();
     MemErrDecomp.clear();
     CalculEnCours = false;
-    StaticTextEnBase10->setText(Localisation::Txt_EnBase() + QStringLiteral("10"));
+    const QString inBase = Localisation::Txt_EnBase();
+    StaticTextEnBase10->setText(inBase + QStringLiteral("10"));
 
     PopupMenuBaseOrg->clear();
     PopupMenuBaseDest->clear();
     for (int base = 2; base <= 36; ++base) {
-        PopupMenuBaseOrg->addItem(Localisation::Txt_EnBase() + QString::number(base));
-        PopupMenuBaseDest->addItem(Localisation::Txt_EnBase() + QString::number(base));
+        PopupMenuBaseOrg->addItem(inBase + QString::number(base));
+        PopupMenuBaseDest->addItem(inBase + QString::number(base));
     }
     // The preferences choose the rows.
     PopupMenuBaseOrg->setCurrentIndex(-1);

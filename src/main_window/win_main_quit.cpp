@@ -15,7 +15,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
 
     if (app->DrapOkQuit) {
         if (!appQuitting) {
-            Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors.\nThe application should be quitting!"));
+            Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("The application should be quitting!")));
         }
     } else if (appQuitting) {
         // The quit request becomes a close of this window once the quit timer fires.
@@ -35,8 +35,8 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             const auto newPrimes = static_cast<std::int32_t>(static_cast<std::int64_t>(Nbres_Premiers.size())
                                                              - static_cast<std::int64_t>(Nb_NbrePcharg));
             if (newPrimes < 0) {
-                Fncts::MsgBox(QStringLiteral("Error ! Please contact the authors.\nWinMain.Close, Nb1ersEnPlus = ")
-                              + QString::number(newPrimes));
+                Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("WinMain.Close, Nb1ersEnPlus = ")
+                                                       + QString::number(newPrimes)));
             }
         }
 

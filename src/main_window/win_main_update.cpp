@@ -1,4 +1,3 @@
-#include <QStringDecoder>
 #include <QTimer>
 #include <QUrl>
 #include <chrono>
@@ -26,12 +25,7 @@ void WinMain::SendUpdateRequest()
 void WinMain::URLCnctVerMaJ_ContentReceived(const QString& url, int /*httpStatus*/, const QByteArray& content)
 {
     // Whatever the status, the body goes to the parser, which judges its layout.
-    const QByteArray text = url.toUtf8() + "\n" + content;
-    QStringDecoder decoder(Fncts::DefAppEncod.toLatin1().constData());
-    const QString decoded = decoder.decode(text);
-    Fncts::TexteVerMaJ = decoder.isValid() && !decoder.hasError()
-                             ? decoded
-                             : Fncts::NettoiBadEncod(text, Fncts::DefAppEncod);
+    Fncts::TexteVerMaJ = Fncts::DecodeText(url.toUtf8() + "\n" + content, Fncts::DefAppEncod);
     TimerVerMaJ->start();
 }
 
