@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "prime_list.h"
+
 class CopyButton;
 class QDateTime;
 class MaskedLineEdit;
@@ -41,7 +43,7 @@ public:
     static constexpr int contentHeight = 594;
 
     // Shared prime list and calculation state.
-    std::vector<std::uint64_t> Nbres_Premiers;
+    engines::PrimeList Nbres_Premiers;
     std::uint32_t Nb_NbrePcharg = 0;
     bool FocusNbre = false;
     bool FocusBase = false;
