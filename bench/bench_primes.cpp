@@ -173,36 +173,46 @@ void BM_FactorizeTwelveDigits(benchmark::State& state)
 }
 BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
+double median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
 // The engine grows a fresh list from the seed primes up to the bound; its
-// peer counts the same primes with libprimesieve on one thread.
-void BM_GrowList(benchmark::State& state)
+// peer, libprimesieve on one thread, counts the same primes. The two take
+// turns, so that both see the same load on the machine, and each reports
+// its median.
+void BM_GrowListBesideCount(benchmark::State& state)
 {
     const auto bound = static_cast<std::uint64_t>(state.range(0));
     std::atomic<bool> stop{false};
+    primesieve::set_num_threads(1);
     engines::PrimeList primes;
+    std::vector<double> grow;
+    std::vector<double> count;
     for (auto _ : state) {
+        Clock::time_point start = Clock::now();
+        benchmark::DoNotOptimize(primesieve::count_primes(0, bound));
+        count.push_back(secondsSince(start));
         // Fresh memory each time: pages already touched would hide the cost
         // of adding storage.
         primes.resetToSeed();
+        start = Clock::now();
         engines::NbresPremCalc(primes, bound, stop);
-        benchmark::DoNotOptimize(primes.back());
+        grow.push_back(secondsSince(start));
     }
+    state.counters["grow_ms"] = median(grow) * 1e3;
+    state.counters["count_ms"] = median(count) * 1e3;
+    state.counters["grow_per_count"] = median(grow) / median(count);
     state.counters["primes"] = static_cast<double>(primes.size());
     state.counters["bytes_per_prime"] =
         static_cast<double>(primes.memoryBytes()) / static_cast<double>(primes.size());
 }
-BENCHMARK(BM_GrowList)->Arg(1'000'000'000)->Arg(10'000'000'000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-
-void BM_PrimesieveCountOneThread(benchmark::State& state)
-{
-    const auto bound = static_cast<std::uint64_t>(state.range(0));
-    primesieve::set_num_threads(1);
-    for (auto _ : state)
-        benchmark::DoNotOptimize(primesieve::count_primes(0, bound));
-}
-BENCHMARK(BM_PrimesieveCountOneThread)->Arg(1'000'000'000)->Arg(10'000'000'000)
-    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_GrowListBesideCount)->Arg(1'000'000'000)->Iterations(15)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrowListBesideCount)->Arg(10'000'000'000)->Iterations(5)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // A growth to 10^11 stopped from another thread after `delay` milliseconds:
 // the time from the request to the engine's return.

@@ -108,11 +108,12 @@ ParallelSieve::Segment::State ParallelSieve::fill(std::uint64_t k, PrimeRun& run
     primesieve::iterator sieve(lo, hi);
     for (;;) {
         sieve.generate_next_primes();
-        for (std::size_t i = 0; i < sieve.size_; ++i) {
-            if (sieve.primes_[i] > hi)
-                return Segment::Ready;
-            run.push_back(sieve.primes_[i]);
-        }
+        const std::uint64_t* first = sieve.primes_;
+        const std::uint64_t* last = first + sieve.size_;
+        const std::uint64_t* end = std::upper_bound(first, last, hi);
+        run.append(first, end);
+        if (end != last)
+            return Segment::Ready;
         if (stop_.load(std::memory_order_relaxed) || quit_.load(std::memory_order_relaxed))
             return Segment::Abandoned;
     }

@@ -61,6 +61,27 @@ void PrimeRun::push_back(std::uint64_t p)
     ++size_;
 }
 
+void PrimeRun::append(const std::uint64_t* first, const std::uint64_t* last)
+{
+    if (first == last)
+        return;
+    if (size_ == 0)
+        push_back(*first++);
+    const std::size_t start = halfGaps_.size();
+    halfGaps_.resize(start + static_cast<std::size_t>(last - first));
+    std::uint8_t* out = halfGaps_.data() + start;
+    std::uint64_t previous = last_;
+    for (const std::uint64_t* p = first; p != last; ++p, ++out) {
+        const std::uint64_t gap = *p - previous;
+        *out = halfGapOf(gap);
+        if (*out == 0)
+            escapes_.push_back({size_ + static_cast<std::uint64_t>(p - first), gap});
+        previous = *p;
+    }
+    size_ += static_cast<std::uint64_t>(last - first);
+    last_ = previous;
+}
+
 PrimeList::BlockPlace PrimeList::placeOfBlock(std::uint64_t block)
 {
     if (block < BlocksInSmallChunks) {

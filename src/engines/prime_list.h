@@ -31,6 +31,8 @@ public:
     void clear();
     // p is the prime that follows back() (any prime when the run is empty).
     void push_back(std::uint64_t p);
+    // The primes of [first, last), which follow back(), in order.
+    void append(const std::uint64_t* first, const std::uint64_t* last);
     std::uint64_t size() const { return size_; }
     bool empty() const { return size_ == 0; }
     std::uint64_t front() const { return first_; }

@@ -211,13 +211,27 @@ std::uint64_t isqrt(std::uint64_t w)
     return r;
 }
 
-// d divides w, for an odd d, without a division: the quotient w * d^-1
-// (mod 2^64) is the true one, and so times d fits 64 bits, only when d
-// divides w.
+// d divides w, for an odd d.
 bool divides(std::uint64_t d, std::uint64_t w)
 {
-    const std::uint64_t q = w * inverseOf(d);
-    return static_cast<std::uint64_t>((static_cast<unsigned __int128>(q) * d) >> 64) == 0;
+    return dividesBy(w, d, inverseOf(d));
+}
+
+// Some inverse in [first, last) is that of a divisor of w, for w below
+// DivisorTable::SmallNumbers. Four tests at a time, each into its own flag,
+// so that they overlap: the walk is bound by the multiplications alone.
+bool anyDivides(std::uint64_t w, const std::uint64_t* first, const std::uint64_t* last)
+{
+    bool f0 = false, f1 = false, f2 = false, f3 = false;
+    for (; last - first >= 4; first += 4) {
+        f0 |= w * first[0] <= w;
+        f1 |= w * first[1] <= w;
+        f2 |= w * first[2] <= w;
+        f3 |= w * first[3] <= w;
+    }
+    for (; first != last; ++first)
+        f0 |= w * *first <= w;
+    return f0 || f1 || f2 || f3;
 }
 
 // The odd primes in order for trial division: first the table of
@@ -275,23 +289,34 @@ private:
     // nothing on a stop.
     std::optional<std::uint64_t> inTable(std::uint64_t w, std::uint64_t r)
     {
-        const DivisorTable::Entry* entries = table_.entries();
+        const std::uint64_t* inverses = table_.inverses();
         const std::uint32_t* divisors = table_.primes();
         const std::uint64_t size = table_.size();
         // The first prime above r ends the walk: the search itself needs to
         // test divisibility alone.
         const std::uint64_t end =
             static_cast<std::uint64_t>(std::upper_bound(divisors + j_, divisors + size, r) - divisors);
+        const bool small = w < DivisorTable::SmallNumbers;
         std::uint64_t j = j_;
         while (j < end) {
+            // A stretch is tested whole, without a branch a prime, and then
+            // searched for its first divisor if it holds one.
             const std::uint64_t stretchEnd = std::min(end, j + StopEverySteps);
-            const std::uint64_t from = j;
-            for (; j < stretchEnd; ++j) {
-                if (w * entries[j].inverse <= entries[j].limit) {
-                    j_ = j + 1;
-                    return divisors[j];
-                }
+            bool found = false;
+            if (small) {
+                found = anyDivides(w, inverses + j, inverses + stretchEnd);
+            } else {
+                for (std::uint64_t k = j; k < stretchEnd; ++k)
+                    found |= dividesBy(w, divisors[k], inverses[k]);
             }
+            if (found) {
+                while (!dividesBy(w, divisors[j], inverses[j]))
+                    ++j;
+                j_ = j + 1;
+                return divisors[j];
+            }
+            const std::uint64_t from = j;
+            j = stretchEnd;
             if (check_.afterSteps(j - from)) {
                 j_ = j;
                 return std::nullopt;
