@@ -32,7 +32,7 @@ constexpr std::uint64_t ParallelSpan = std::uint64_t{1} << 27;
 
 // How often a growth waiting for its sieving threads looks at the stop
 // request and the clock.
-constexpr std::chrono::milliseconds WaitSlice{2};
+constexpr std::chrono::milliseconds WaitSlice{1};
 
 // The stop request, and in a timed run the deadline, as one check.
 class StopCheck {

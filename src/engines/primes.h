@@ -50,7 +50,9 @@ std::uint64_t defaultPrimeListCap();
 // last element changes nothing and reads neither the stop request nor the
 // clock. A stop appends nothing more (the primes found before it stay); so
 // does the memory cap. The stop request is only ever set here (by a timed run
-// past its deadline), never cleared.
+// past its deadline), never cleared. A long growth shares the sieving among a
+// few threads; the calling thread alone appends to the list, in order, and
+// reads the stop request and the clock every millisecond or so.
 PrimeGrowth NbresPremCalc(PrimeList& primes, std::uint64_t bound, std::atomic<bool>& stop,
                           const std::optional<Deadline>& deadline = std::nullopt,
                           std::uint64_t memoryCapBytes = defaultPrimeListCap());

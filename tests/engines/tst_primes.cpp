@@ -229,15 +229,22 @@ void TestPrimes::timedGrowthPastItsDeadlineAppendsNothing()
 void TestPrimes::deadlineInMidGrowthKeepsThePrimesFound_data()
 {
     QTest::addColumn<bool>("factorize");
-    QTest::newRow("growth up to a bound") << false;
-    QTest::newRow("factorization of a large prime") << true;
+    QTest::addColumn<quint64>("bound");
+    QTest::addColumn<qint64>("deadlineTicks");
+    QTest::newRow("growth up to a bound") << false << quint64(100'000'000) << qint64(40);
+    QTest::newRow("factorization of a large prime") << true << quint64(0) << qint64(40);
+    // Sieved by several threads: the deadline passes while the first
+    // segment is still being sieved.
+    QTest::newRow("long growth") << false << quint64(100'000'000'000) << qint64(3);
 }
 
 void TestPrimes::deadlineInMidGrowthKeepsThePrimesFound()
 {
     QFETCH(bool, factorize);
+    QFETCH(quint64, bound);
+    QFETCH(qint64, deadlineTicks);
     const ReadCountingClock clock;
-    const Deadline deadline{40, clock};
+    const Deadline deadline{deadlineTicks, clock};
     PrimeList primes = seed();
     std::atomic<bool> stop{false};
 
@@ -245,12 +252,12 @@ void TestPrimes::deadlineInMidGrowthKeepsThePrimesFound()
         QCOMPARE(engines::DecompPremCalc(999'999'999'989, primes, stop, deadline),
                  std::vector<std::uint64_t>{0});
     } else {
-        const engines::PrimeGrowth result = engines::NbresPremCalc(primes, 100'000'000, stop, deadline);
+        const engines::PrimeGrowth result = engines::NbresPremCalc(primes, bound, stop, deadline);
         QCOMPARE(result.end, GrowthEnd::Stopped);
         QCOMPARE(result.lastPrime, primes.back());
     }
     QVERIFY(stop);
-    QVERIFY(primes.size() > 4);
+    QVERIFY(primes.size() > 4 || deadlineTicks < 40);
     QVERIFY(primes.back() < 100'000'000);
     QVERIFY(holdsExactlyThePrimesUpToItsEnd(primes));
 }

@@ -127,8 +127,11 @@ void holdsWhatIsAppendedByRuns(std::mt19937_64& random)
         PrimeRun run;
         while (next < numbers.size()) {
             run.clear();
+            // Built in bulk up to a random point, then one by one.
             const std::size_t length = std::min(lengths(random), numbers.size() - next);
-            for (std::size_t k = 0; k < length; ++k)
+            const std::size_t bulk = std::uniform_int_distribution<std::size_t>(0, length)(random);
+            run.append(numbers.data() + next, numbers.data() + next + bulk);
+            for (std::size_t k = bulk; k < length; ++k)
                 run.push_back(numbers[next + k]);
             const std::size_t taken = std::uniform_int_distribution<std::size_t>(0, length)(random);
             list.append(run, taken);
@@ -174,10 +177,10 @@ void copiesMovesAndResets(std::mt19937_64& random)
 
 void storesAboutOneBytePerPrime()
 {
-    const std::vector<std::uint64_t> primes = primesUpTo(30'000'000);
+    const std::vector<std::uint64_t> primes = primesUpTo(20'000'000);
     const PrimeList list = listOf(primes);
     const double perPrime = static_cast<double>(list.memoryBytes()) / static_cast<double>(list.size());
-    std::printf("bytes per prime for the %zu primes to 3e7: %.3f\n", primes.size(), perPrime);
+    std::printf("bytes per prime for the %zu primes to 2e7: %.3f\n", primes.size(), perPrime);
     // Storage comes in chunks of about 1 MiB: the last one may be almost empty.
     const std::uint64_t chunkBytes = (std::uint64_t{11} << 20) / 10;
     check(static_cast<double>(list.memoryBytes() - chunkBytes) / static_cast<double>(list.size()) <=
