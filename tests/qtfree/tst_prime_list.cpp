@@ -175,17 +175,22 @@ void copiesMovesAndResets(std::mt19937_64& random)
           "a reset list is the seed list with its memory");
 }
 
-void storesAboutOneBytePerPrime()
+// Storage depends on the gaps alone: five million numbers or so, with gaps
+// as primes near 10^9 have, stand for the primes; the list is taken with its
+// storage full, as a large list nearly is.
+void storesAboutOneBytePerPrime(std::mt19937_64& random)
 {
-    const std::vector<std::uint64_t> primes = primesUpTo(20'000'000);
-    const PrimeList list = listOf(primes);
+    std::uniform_int_distribution<std::uint64_t> halfGaps(1, 60);
+    PrimeList list;
+    list.clear();
+    list.push_back(2);
+    list.push_back(3);
+    while (list.size() < 5'000'000 || list.size() < list.capacity())
+        list.push_back(list.back() + 2 * halfGaps(random));
     const double perPrime = static_cast<double>(list.memoryBytes()) / static_cast<double>(list.size());
-    std::printf("bytes per prime for the %zu primes to 2e7: %.3f\n", primes.size(), perPrime);
-    // Storage comes in chunks of about 1 MiB: the last one may be almost empty.
-    const std::uint64_t chunkBytes = (std::uint64_t{11} << 20) / 10;
-    check(static_cast<double>(list.memoryBytes() - chunkBytes) / static_cast<double>(list.size()) <=
-              1.02,
-          "about one byte per prime", list.memoryBytes());
+    std::printf("bytes per prime for %llu primes: %.4f\n",
+                static_cast<unsigned long long>(list.size()), perPrime);
+    check(perPrime <= 1.02, "about one byte per prime", list.memoryBytes());
     check(list.memoryBytes() <= PrimeList::memoryBytesFor(list.size()) + 64,
           "memory as reckoned for the count", list.memoryBytes());
 }
@@ -238,7 +243,7 @@ int main()
     holdsWhatIsAppendedOneByOne(random);
     holdsWhatIsAppendedByRuns(random);
     copiesMovesAndResets(random);
-    storesAboutOneBytePerPrime();
+    storesAboutOneBytePerPrime(random);
     layoutHoldsBeyondThirtyTwoBits();
 
     std::printf("%d passed, %d failed\n", passed, failed);
