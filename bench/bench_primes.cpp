@@ -133,7 +133,7 @@ BENCHMARK(BM_FactorizeAsTheProgramDoes)->Iterations(1)->Unit(benchmark::kMillise
 // Trial division alone: the list reaches GrowToFactorUpTo before the
 // timing, so that no factorization grows it (the walk reads only the primes
 // up to a million, the square root of twelve-digit numbers). Each number's
-// best time over five rounds, so that the scheduler taking the core away is
+// best time over ten rounds, so that the scheduler taking the core away is
 // not taken for a slow number; reported with GNU factor's time per number on
 // the three slowest, each fed 10 000 times to one factor process.
 void BM_FactorizeTwelveDigits(benchmark::State& state)
@@ -144,7 +144,7 @@ void BM_FactorizeTwelveDigits(benchmark::State& state)
     engines::NbresPremCalc(primes, engines::GrowToFactorUpTo, stop);
     std::vector<double> best(numbers.size(), 1e300);
     for (auto _ : state) {
-        for (int round = 0; round < 5; ++round) {
+        for (int round = 0; round < 10; ++round) {
             for (std::size_t i = 0; i < numbers.size(); ++i) {
                 const Clock::time_point start = Clock::now();
                 benchmark::DoNotOptimize(engines::DecompPremCalc(numbers[i], primes, stop));
