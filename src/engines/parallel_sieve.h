@@ -18,9 +18,9 @@ namespace engines {
 
 class ParallelSieve {
 public:
-    // Numbers a segment spans: about 1.5 million primes near 10^9, some
-    // tens of milliseconds of sieving.
-    static constexpr std::uint64_t SegmentSpan = std::uint64_t{1} << 25;
+    // Numbers a segment spans: about 400 000 primes near 10^9, a few
+    // milliseconds of sieving, and well under one to append.
+    static constexpr std::uint64_t SegmentSpan = std::uint64_t{1} << 23;
 
     struct Segment {
         enum State { Filling, Ready, Abandoned, Failed };
