@@ -113,6 +113,13 @@ MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new EditFilter(this));
     connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
+    // Qt 6.4 can leave the cursor past the end of the text after an undo or a
+    // redo that follows a refused edit; an insertion there would pad the text
+    // with blanks.
+    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
+        if (now > text().size())
+            setCursorPosition(static_cast<int>(text().size()));
+    });
 }
 
 void MaskedLineEdit::setMask(const QString& mask)

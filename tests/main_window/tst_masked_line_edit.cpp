@@ -16,6 +16,7 @@ private slots:
     void judgesAPasteWhereItGoes();
     void keepsFilteringAfterUndoAndRedo();
     void takesACommaAsThePoint();
+    void keepsTheCursorInTheTextAfterRedo();
     void showsTheProgramsTextsAsWritten();
     void keepsUndoHistoryWhenAKeyIsRefused();
     void passesEverythingWithoutMask();
@@ -187,6 +188,30 @@ void TstMaskedLineEdit::takesACommaAsThePoint()
     field.setText(QString());
     QTest::keyClicks(&field, QStringLiteral("1,2.3"));
     QCOMPARE(field.text(), QStringLiteral("1,23"));
+}
+
+void TstMaskedLineEdit::keepsTheCursorInTheTextAfterRedo()
+{
+    // Undo and redo over insertions made at moved cursors left Qt's cursor
+    // past the end of the text; a refused paste there then added a blank.
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("ab2c0"));
+    field.setCursorPosition(5);
+    field.insert(QStringLiteral(".1"));
+    field.setCursorPosition(2);
+    field.undo();
+    field.undo();
+    field.redo();
+    field.insert(QStringLiteral("1"));
+    field.setCursorPosition(6);
+    field.undo();
+    field.undo();
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("ab2c0.1"));
+    QVERIFY(field.cursorPosition() <= 7);
+    field.insert(QStringLiteral("V"));
+    QCOMPARE(field.text(), QStringLiteral("ab2c0.1"));
 }
 
 void TstMaskedLineEdit::showsTheProgramsTextsAsWritten()
