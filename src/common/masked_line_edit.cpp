@@ -112,14 +112,18 @@ private:
 MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new EditFilter(this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
     // Qt 6.4 can leave the cursor past the end of the text after an undo or a
-    // redo that follows a refused edit; an insertion there would pad the text
-    // with blanks.
-    connect(this, &QLineEdit::cursorPositionChanged, this, [this](int, int now) {
-        if (now > text().size())
+    // redo over edits made at moved cursors (the cursor keeps its place while
+    // the text shrinks); an insertion there would pad the text with blanks.
+    const auto keepCursorInText = [this] {
+        if (cursorPosition() > text().size())
             setCursorPosition(static_cast<int>(text().size()));
+    };
+    connect(this, &QLineEdit::textChanged, this, [this, keepCursorInText](const QString& text) {
+        lastText_ = text;
+        keepCursorInText();
     });
+    connect(this, &QLineEdit::cursorPositionChanged, this, keepCursorInText);
 }
 
 void MaskedLineEdit::setMask(const QString& mask)
