@@ -136,7 +136,7 @@ void App::bindMenuHandlers()
 {
     for (const auto& [name, handler] : handledItems) {
         if (QAction* item = menuItem(QLatin1String(name)))
-            connect(item, &QAction::triggered, this, [this, handler] { (this->*handler)(); });
+            connect(item, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
     }
 }
 

@@ -66,6 +66,28 @@ constexpr KeyName keys[] = {
     {Key::Centimes, "Centimes"},
 };
 
+// The row of the key that the line sets, or null when it sets none; at is
+// then where its first separator starts. Views: a file of many lines of
+// unknown keys costs no copies.
+const KeyName* keyOf(QStringView line, qsizetype& at)
+{
+    at = line.indexOf(separator);
+    if (at < 0)
+        return nullptr;   // no key: such a line matches none
+    static const auto names = [] {
+        std::array<QLatin1String, std::size(keys)> all;
+        for (std::size_t i = 0; i < all.size(); ++i)
+            all[i] = QLatin1String(keys[i].name);
+        return all;
+    }();
+    const QStringView key = line.left(at);
+    for (std::size_t i = 0; i < names.size(); ++i) {
+        if (key.size() == names[i].size() && key.compare(names[i], Qt::CaseInsensitive) == 0)
+            return &keys[i];
+    }
+    return nullptr;
+}
+
 bool readBool(const QString& value)
 {
     return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -239,15 +261,6 @@ void store(Settings& s, Key key, const QString& value)
     }
 }
 
-QString decodeLine(QByteArray raw)
-{
-    if (raw.endsWith('\n'))
-        raw.chop(1);
-    if (raw.endsWith('\r'))
-        raw.chop(1);
-    return Fncts::DecodeText(raw, QStringLiteral("UTF-8"));
-}
-
 } // namespace
 
 QString fileName()
@@ -257,29 +270,44 @@ QString fileName()
 
 bool readLines(QIODevice& device, QStringList& lines)
 {
+    QByteArray bytes;
+    bool complete = true;
     while (!device.atEnd()) {
-        const QByteArray raw = device.readLine();
-        if (raw.isEmpty())
-            return false;   // not at the end, yet nothing came: a read error
-        lines.append(decodeLine(raw));
+        const QByteArray chunk = device.read(1024 * 1024);
+        if (chunk.isEmpty()) {
+            complete = false;   // not at the end, yet nothing came: a read error
+            break;
+        }
+        bytes += chunk;
     }
-    return true;
+    // One repair of the whole text is the repair of each line (a line end is
+    // never part of a character, so a bad byte never reaches past its line),
+    // without the cost of a decoding per line.
+    const QString text = Fncts::DecodeText(bytes, QStringLiteral("UTF-8"));
+    // Only the lines that set a key are kept: whatever else a damaged or
+    // foreign file holds costs neither memory nor time afterwards.
+    qsizetype start = 0;
+    while (start < text.size()) {
+        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
+        if (end < 0)
+            end = text.size();
+        QStringView line = QStringView(text).mid(start, end - start);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        qsizetype at = 0;
+        if (keyOf(line, at))
+            lines.append(line.toString());
+        start = end + 1;
+    }
+    return complete;
 }
 
 void apply(Settings& settings, const QStringList& lines)
 {
     for (const QString& line : lines) {
-        const qsizetype at = line.indexOf(separator);
-        if (at < 0)
-            continue;   // no key: such a line matches none
-        const QString key = line.left(at);
-        const QString value = line.mid(at + separator.size());
-        for (const KeyName& known : keys) {
-            if (key.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
-                store(settings, known.key, value);
-                break;
-            }
-        }
+        qsizetype at = 0;
+        if (const KeyName* known = keyOf(line, at))
+            store(settings, known->key, line.mid(at + separator.size()));
     }
 }
 

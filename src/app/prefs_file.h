@@ -47,9 +47,9 @@ struct Settings {
     QString centimes;                             // "Centimes"
 };
 
-// Reads the device's lines (LF or CR LF ends, the end not kept) into lines; a
-// line that is not valid UTF-8 is repaired. False when reading failed; the
-// lines read before the failure are kept.
+// Reads the device's lines (LF or CR LF ends, the end not kept) that set a
+// known key into lines; a line that is not valid UTF-8 is repaired. False when
+// reading failed; the lines read before the failure are kept.
 bool readLines(QIODevice& device, QStringList& lines);
 
 // Applies the lines, in order, over the values already in settings.

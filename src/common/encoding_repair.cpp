@@ -2,22 +2,14 @@
 // any decoding (a decoder would turn the bad bytes into replacement characters
 // and hide them).
 //
-// The repair slides a window over the bytes: while the window is valid it grows
-// by one byte; when it turns invalid, the window less its last byte is kept, the
-// last byte is dropped, and a new one-byte window starts after it. A lone byte
-// that is invalid by itself is dropped. Whatever is left must be valid, or the
-// repair has failed.
-//
-// "Valid" for a window that stops before the end of the text accepts an
-// unfinished multi-byte sequence at the window's end, since the following
-// bytes may finish it; this keeps the correct accented letters of a text that
-// also holds a stray byte. The window that reaches the end of the text, and the
-// result, must be complete: nothing can finish a sequence cut off there.
-//
-// Checking each window from its start would make the repair quadratic; the
-// window only ever grows by one byte or restarts after its own end, so one
-// incremental checker fed each byte once gives the same answers in linear time.
-#include "fncts_sound.h"
+// The repair drops exactly the bytes that cannot belong to a well-formed
+// character and keeps every other byte in its order, so the result is always
+// valid and a single stray byte never costs the text around it. Read from the
+// start, a byte that cannot begin a character is dropped; a byte that can
+// begin one is kept with its continuation bytes when they complete it, and
+// dropped with the continuation bytes seen so far as soon as a byte arrives
+// that cannot continue it (that byte is then read afresh: it may begin the next
+// character) or the text ends. Each byte is looked at once or twice: linear time.
 #include "fncts_text.h"
 
 #include <QStringConverter>
@@ -71,9 +63,8 @@ public:
             bad_ = true;   // 80..C1 as a first byte, F5..FF
         }
     }
-    void reset() { *this = Utf8Checker(); }
-    // No bad byte so far; a sequence may still be unfinished.
-    bool validSoFar() const { return !bad_; }
+    // Whether the byte continues an unfinished character.
+    bool expects(unsigned char byte) const { return !bad_ && pending_ > 0 && byte >= low_ && byte <= high_; }
     // No bad byte and no unfinished sequence.
     bool complete() const { return !bad_ && pending_ == 0; }
 
@@ -105,46 +96,33 @@ bool isValidUtf8(const char* data, qsizetype size)
     return checker.complete();
 }
 
-// The repair described above; three beeps and the empty text when it fails.
-QString repaired(const QByteArray& bytes)
+// The repair described above.
+QByteArray repaired(const QByteArray& bytes)
 {
+    const auto* in = reinterpret_cast<const unsigned char*>(bytes.constData());
     const qsizetype n = bytes.size();
-    if (n == 0)
-        return QString();
-
-    const auto byteAt = [&bytes](qsizetype i) { return static_cast<unsigned char>(bytes[i]); };
-    QByteArray result;
-    result.reserve(n);
-
-    // The window is bytes [start, start + length); the checker has seen exactly
-    // the window's bytes.
+    QByteArray result(n, Qt::Uninitialized);
+    char* out = result.data();
+    qsizetype kept = 0;
     qsizetype start = 0;
-    qsizetype length = 1;
-    Utf8Checker window;
-    window.feed(byteAt(0));
-    while (start + length < n) {
-        if (window.validSoFar()) {
-            window.feed(byteAt(start + length));
-            ++length;
-        } else {
-            if (length != 1)
-                result.append(bytes.constData() + start, length - 1);
-            start += length;
-            length = 1;
-            window.reset();
-            window.feed(byteAt(start));
+    while (start < n) {
+        if (in[start] < 0x80) {
+            out[kept++] = static_cast<char>(in[start++]);
+            continue;
         }
+        Utf8Checker character;
+        character.feed(in[start]);
+        qsizetype end = start + 1;
+        while (end < n && character.expects(in[end]))
+            character.feed(in[end++]);
+        if (character.complete()) {
+            while (start < end)
+                out[kept++] = static_cast<char>(in[start++]);
+        }
+        start = end;
     }
-    if (window.complete())
-        result.append(bytes.constData() + start, length);
-    else if (length != 1)
-        result.append(bytes.constData() + start, length - 1);
-
-    if (!isValidUtf8(result.constData(), result.size())) {
-        BeepNbT(3);
-        return QString();
-    }
-    return QString::fromUtf8(result);
+    result.truncate(kept);
+    return result;
 }
 
 } // namespace
@@ -158,7 +136,7 @@ bool IsValidData(const QByteArray& bytes, const QString& encoding)
 QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding)
 {
     warnUnlessUtf8(encoding);
-    return repaired(bytes);
+    return QString::fromUtf8(repaired(bytes));
 }
 
 QString DecodeText(const QByteArray& bytes, const QString& encoding)
@@ -166,7 +144,7 @@ QString DecodeText(const QByteArray& bytes, const QString& encoding)
     warnUnlessUtf8(encoding);
     if (isValidUtf8(bytes.constData(), bytes.size()))
         return QString::fromUtf8(bytes);
-    return repaired(bytes);
+    return QString::fromUtf8(repaired(bytes));
 }
 
 } // namespace Fncts

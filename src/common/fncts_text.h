@@ -16,8 +16,8 @@ QString BuildStamp();
 
 // Whether the bytes are well-formed in the encoding (only UTF-8 is used).
 bool IsValidData(const QByteArray& bytes, const QString& encoding);
-// Decodes bytes in the given encoding, dropping the bytes that make them invalid.
-// When no valid text can be made, beeps three times and returns the empty text.
+// Decodes bytes in the given encoding, dropping exactly the bytes that cannot
+// belong to a well-formed character; every valid character is kept.
 QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
 // The text of bytes read from outside: decoded as they are when valid in the
 // encoding, else repaired as NettoiBadEncod does.

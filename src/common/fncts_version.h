@@ -1,5 +1,5 @@
 #pragma once
-// Parser of the version-information reply.
+// What the user is told, and which page opens, for a version-information reply.
 #include <QString>
 
 namespace Fncts {

@@ -1,6 +1,9 @@
 #include "masked_line_edit.h"
 
+#include <QKeyEvent>
 #include <QValidator>
+
+#include <algorithm>
 
 namespace {
 
@@ -40,10 +43,12 @@ QRegularExpression patternOf(const QString& mask)
 } // namespace
 
 // Qt hands every change of the text to the validator, whatever its road
-// (keys, paste(), drops, input methods, undo). The filter compares the new
-// text with the one before to find what the edit inserted. setText() empties
-// the undo history before asking, which tells the program's writes apart:
-// those are let through untouched.
+// (keys, paste(), drops, input methods, undo and redo), with the cursor where
+// the edit left it: after what an insertion put in. setText() empties the undo
+// history before asking, which tells the program's writes apart: those are let
+// through untouched. Undo and redo only bring back texts that were accepted
+// when they were made: while a redo is available the change is such a step
+// back, and the last redo repeats an edit that was judged in the same text.
 class MaskedLineEdit::EditFilter final : public QValidator {
 public:
     explicit EditFilter(MaskedLineEdit* field) : QValidator(field), field_(field) {}
@@ -51,46 +56,104 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const QString& before = field_->lastText_;
-        if (field_->mask_.isEmpty() || !field_->isUndoAvailable() || input == before)
+        if (field_->mask_.isEmpty() || input == before || !field_->isUndoAvailable() || field_->isRedoAvailable())
             return Acceptable;
-        qsizetype prefix = 0;
-        while (prefix < before.size() && prefix < input.size() && before.at(prefix) == input.at(prefix))
-            ++prefix;
-        qsizetype suffix = 0;
-        while (suffix < before.size() - prefix && suffix < input.size() - prefix
-               && before.at(before.size() - 1 - suffix) == input.at(input.size() - 1 - suffix))
-            ++suffix;
-        const QString inserted = input.mid(prefix, input.size() - prefix - suffix);
-        if (inserted.isEmpty())
+        const Insertion insertion = insertionOf(before, input, pos);
+        if (insertion.length == 0)
             return Acceptable;   // a deletion
 
         QString kept = input;
-        kept.remove(prefix, inserted.size());
+        kept.remove(insertion.at, insertion.length);
         int keptCount = 0;
-        kept = field_->filteredInsertion(kept, static_cast<int>(prefix), inserted, keptCount);
-        if (keptCount == inserted.size())
+        kept = field_->filteredInsertion(kept, static_cast<int>(insertion.at), input.mid(insertion.at, insertion.length),
+                                         keptCount);
+        if (keptCount == insertion.length && kept == input)
             return Acceptable;
         if (keptCount == 0)
             return Invalid;   // nothing of it fits: Qt undoes the whole edit, selection included
         input = kept;
-        pos = static_cast<int>(prefix) + keptCount;
+        pos = static_cast<int>(insertion.at) + keptCount;
         return Acceptable;
     }
 
 private:
+    // Where the edit put its characters in the new text.
+    struct Insertion {
+        qsizetype at = 0;
+        qsizetype length = 0;
+    };
+
+    // The insertion ends at the cursor, and what follows the cursor is the end
+    // of the old text. Of the places where it may start, the last one is taken:
+    // the characters before it are the old text's own.
+    static Insertion insertionOf(const QString& before, const QString& after, int pos)
+    {
+        qsizetype prefix = 0;
+        while (prefix < before.size() && prefix < after.size() && before.at(prefix) == after.at(prefix))
+            ++prefix;
+        const qsizetype tail = after.size() - pos;
+        if (pos >= 0 && pos <= after.size() && tail <= before.size()
+            && QStringView(after).mid(pos) == QStringView(before).right(tail)) {
+            const qsizetype at = std::min({prefix, qsizetype(pos), before.size() - tail});
+            return {at, pos - at};
+        }
+        // A cursor that does not follow the insertion: the change between the
+        // common start and the common end of the two texts is the insertion.
+        qsizetype suffix = 0;
+        while (suffix < before.size() - prefix && suffix < after.size() - prefix
+               && before.at(before.size() - 1 - suffix) == after.at(after.size() - 1 - suffix))
+            ++suffix;
+        return {prefix, after.size() - prefix - suffix};
+    }
+
     MaskedLineEdit* field_;
 };
 
 MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new EditFilter(this));
-    connect(this, &QLineEdit::textChanged, this, [this](const QString& text) { lastText_ = text; });
+    // Qt 6.4 can leave the cursor past the end of the text after an undo or a
+    // redo over edits made at moved cursors (the cursor keeps its place while
+    // the text shrinks); an insertion there would pad the text with blanks.
+    const auto keepCursorInText = [this] {
+        if (cursorPosition() > text().size())
+            setCursorPosition(static_cast<int>(text().size()));
+    };
+    connect(this, &QLineEdit::textChanged, this, [this, keepCursorInText](const QString& text) {
+        lastText_ = text;
+        keepCursorInText();
+    });
+    connect(this, &QLineEdit::cursorPositionChanged, this, keepCursorInText);
 }
 
 void MaskedLineEdit::setMask(const QString& mask)
 {
     mask_ = mask;
     pattern_ = patternOf(mask);
+}
+
+bool MaskedLineEdit::commaIsPoint() const
+{
+    return mask_.contains(QLatin1Char('.')) && !mask_.contains(QLatin1Char(','));
+}
+
+QChar MaskedLineEdit::asEntered(QChar c) const
+{
+    return c == QLatin1Char(',') && commaIsPoint() ? QLatin1Char('.') : c;
+}
+
+void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
+{
+    // A comma typed as the decimal point goes in as the point itself, so the
+    // edit keeps its place in the undo history like any accepted key.
+    if (event->text() == QLatin1String(",") && commaIsPoint()) {
+        QKeyEvent point(event->type(), Qt::Key_Period, event->modifiers(), QStringLiteral("."), event->isAutoRepeat(),
+                        static_cast<ushort>(event->count()));
+        QLineEdit::keyPressEvent(&point);
+        event->setAccepted(point.isAccepted());
+        return;
+    }
+    QLineEdit::keyPressEvent(event);
 }
 
 bool MaskedLineEdit::knows(QChar c) const
@@ -116,7 +179,8 @@ QString MaskedLineEdit::filteredInsertion(const QString& before, int at, const Q
 {
     QString text = before;
     kept = 0;
-    for (const QChar c : inserted) {
+    for (const QChar entered : inserted) {
+        const QChar c = asEntered(entered);
         if (!knows(c))
             continue;
         QString next = text;

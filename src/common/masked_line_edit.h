@@ -9,7 +9,8 @@
 // within it; the others are dropped. The rest of the text is never judged:
 // characters that the mask does not know (the program's own texts, the blanks
 // between digit groups) are passed over, the program's setText() shows any
-// text as written, and deleting is always allowed.
+// text as written, and deleting is always allowed. When the mask has a "." and
+// no ",", a comma put in is taken as the decimal point (French habit).
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -24,11 +25,16 @@ public:
     // Whether the characters of text that the mask knows fit the mask.
     bool fitsMask(const QString& text) const;
 
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+
 private:
     class EditFilter;
     friend class EditFilter;
 
     bool knows(QChar c) const;
+    bool commaIsPoint() const;
+    QChar asEntered(QChar c) const;   // a comma as the point where it stands for one
     // The text before the edit with those characters of inserted, put in at
     // position at, that keep it within the mask.
     QString filteredInsertion(const QString& before, int at, const QString& inserted, int& kept) const;

@@ -15,12 +15,12 @@ UrlConnection::TestSeam& testSeam()
     return seam;
 }
 
-// The server did answer: a status page (404, 500 …) still has a body to hand on.
-bool isAnswerWithBody(QNetworkReply::NetworkError error)
+// Errors of the network layer: the exchange broke off, or a redirect was
+// refused, before a whole answer came. Any other error that comes with an HTTP
+// status (400, 407, 418, 500 …) is the server's answer, to be handed on.
+bool isNetworkFailure(QNetworkReply::NetworkError error)
 {
-    return error == QNetworkReply::NoError
-           || (error >= QNetworkReply::ContentAccessDenied && error <= QNetworkReply::UnknownContentError)
-           || (error >= QNetworkReply::InternalServerError && error <= QNetworkReply::UnknownServerError);
+    return error > QNetworkReply::NoError && error <= QNetworkReply::UnknownNetworkError;
 }
 
 } // namespace
@@ -34,6 +34,7 @@ UrlConnection::UrlConnection(QObject* parent)
     : QObject(parent), manager_(new QNetworkAccessManager(this)), deadline_(new QTimer(this))
 {
     deadline_->setSingleShot(true);
+    deadline_->setTimerType(Qt::PreciseTimer);   // a limit, not a hint
     connect(deadline_, &QTimer::timeout, this, [this] {
         if (reply_.isNull())
             return;
@@ -125,7 +126,7 @@ void UrlConnection::finish(QNetworkReply* reply)
                    QStringLiteral("The answer of the server is larger than %1 bytes").arg(maxReplyBytes));
         break;
     case Stop::None:
-        if (status.isValid() && isAnswerWithBody(reply->error()))
+        if (status.isValid() && !isNetworkFailure(reply->error()))
             emit contentReceived(sentTo, status.toInt(), body);
         else
             emit error(reply->error(), reply->errorString());

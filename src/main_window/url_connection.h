@@ -42,10 +42,11 @@ public:
     bool isBusy() const { return !reply_.isNull(); }
 
 signals:
-    // The server answered, whatever its HTTP status: the address as sent, the
-    // status and the body.
+    // The server answered, whatever its HTTP status and even with an empty
+    // body: the address as sent, the status and the body.
     void contentReceived(const QString& url, int httpStatus, const QByteArray& content);
-    // No answer: network failure, refused certificate, time-out, oversized reply …
+    // No answer: network failure, refused certificate, a redirect to plain
+    // http, time-out, oversized reply …
     void error(int number, const QString& message);
 
 private:

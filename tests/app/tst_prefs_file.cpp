@@ -2,7 +2,9 @@
 // exact written form, and atomic saving.
 #include <QBuffer>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
+#include <QRandomGenerator>
 #include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -66,6 +68,8 @@ private slots:
     void readsOverDefaults();
     void writtenFormIsExact();
     void valueWithLineBreakStaysOnItsLine();
+    void largeDamagedFileReadsQuickly_data();
+    void largeDamagedFileReadsQuickly();
     void failedSaveLeavesOldFileWhole();
     void saveReplacesFileWhole();
     void languageRows_data();
@@ -131,6 +135,33 @@ void TestPrefsFile::valueWithLineBreakStaysOnItsLine()
     QCOMPARE(back.centime, QStringLiteral("Base Org :@: 3  x"));
     QCOMPARE(back.baseOrg, 14);
     QCOMPARE(back.primeFile, QString());   // such a path would name another file
+}
+
+// Files that are no preferences file at all: each must be read in one linear
+// pass, silently, keeping the setting that follows the junk.
+void TestPrefsFile::largeDamagedFileReadsQuickly_data()
+{
+    QTest::addColumn<QByteArray>("junk");
+    const qsizetype size = 16 * 1024 * 1024;
+    QByteArray random(size, Qt::Uninitialized);
+    QRandomGenerator generator(7);
+    generator.fillRange(reinterpret_cast<quint32*>(random.data()), size / 4);
+    QTest::newRow("random bytes") << random;
+    QTest::newRow("line ends only") << QByteArray(size, '\n');
+    QTest::newRow("one Latin-1 letter a line") << QByteArray("caf\xe9\n").repeated(size / 5);
+    QTest::newRow("one line of lead bytes") << QByteArray(size, '\xe9');
+    QTest::newRow("lines of an unknown key") << QByteArray("Monaie :@: x\n").repeated(size / 13);
+}
+
+void TestPrefsFile::largeDamagedFileReadsQuickly()
+{
+    QFETCH(QByteArray, junk);
+    QElapsedTimer timer;
+    timer.start();
+    const PrefsFile::Settings s = read(junk + "\nMonnaie :@: livre\n");
+    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    QCOMPARE(s.monnaie, QStringLiteral("livre"));
+    QCOMPARE(fakes_.beeper.count(), 0);
 }
 
 void TestPrefsFile::failedSaveLeavesOldFileWhole()

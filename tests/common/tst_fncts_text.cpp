@@ -160,55 +160,58 @@ void TestFnctsText::repairDropsBadBytes_data()
 {
     QTest::addColumn<QByteArray>("input");
     QTest::addColumn<QByteArray>("expected");
-    QTest::addColumn<int>("beeps");
 
-    const auto row = [](const char* name, const char* in, const char* out, int beeps) {
-        QTest::newRow(name) << QByteArray::fromHex(in) << QByteArray::fromHex(out) << beeps;
+    const auto row = [](const char* name, const char* in, const char* out) {
+        QTest::newRow(name) << QByteArray::fromHex(in) << QByteArray::fromHex(out);
     };
-    row("empty", "", "", 0);
-    row("valid text kept", "636166c3a9", "636166c3a9", 0);
-    row("bad byte inside", "61ff62", "6162", 0);
-    row("bad byte first", "ff61", "61", 0);
-    row("bad byte last", "61ff", "61", 0);
-    row("two bad bytes last", "61fffe", "61", 0);
-    row("bad byte alone, empty result is valid", "ff", "", 0);
-    row("accented letter before bad byte survives", "636166c3a9ff", "636166c3a9", 0);
-    row("four-byte character survives", "f09f9880ff41", "f09f988041", 0);
-    row("stray continuation byte", "c3a98062", "c3a962", 0);
-    row("overlong form dropped", "61c0af62", "6162", 0);
-    row("unfinished character at the end dropped", "61c3", "61", 0);
-    // A bad byte that could begin a sequence swallows the byte after it, and
-    // what remains cannot be made valid.
-    row("latin-1 letter inside", "636166e92078", "", 3);
-    row("surrogate", "61eda08062", "", 3);
-    row("cut three-byte character at the end", "61e282", "", 3);
+    row("empty", "", "");
+    row("valid text kept", "636166c3a9", "636166c3a9");
+    row("bad byte inside", "61ff62", "6162");
+    row("bad byte first", "ff61", "61");
+    row("bad byte last", "61ff", "61");
+    row("two bad bytes last", "61fffe", "61");
+    row("bad byte alone", "ff", "");
+    row("accented letter before bad byte survives", "636166c3a9ff", "636166c3a9");
+    row("four-byte character survives", "f09f9880ff41", "f09f988041");
+    row("stray continuation byte", "c3a98062", "c3a962");
+    row("overlong form dropped", "61c0af62", "6162");
+    row("unfinished character at the end dropped", "61c3", "61");
+    // A byte that could begin a character but is not continued is dropped
+    // alone: what follows it is read afresh.
+    row("latin-1 letter inside", "636166e92078", "6361662078");
+    row("latin-1 letter before an accented letter", "e9c3a9", "c3a9");
+    row("cut character before a whole one", "e282e282ac", "e282ac");
+    row("cut three-byte character at the end", "61e282", "61");
+    row("cut four-byte character at the end", "61f09f98", "61");
+    row("surrogate", "61eda08062", "6162");
+    row("above the last code point", "61f490808062", "6162");
+    row("only bad bytes", "80c0fff5", "");
 }
 
 void TestFnctsText::repairDropsBadBytes()
 {
     QFETCH(QByteArray, input);
     QFETCH(QByteArray, expected);
-    QFETCH(int, beeps);
     const QString repaired = Fncts::NettoiBadEncod(input, QStringLiteral("UTF-8"));
     QCOMPARE(repaired.toUtf8().toHex(' '), expected.toHex(' '));
-    QCOMPARE(fakes_->beeper.count(), beeps);
-    if (beeps > 0) {
-        // Beeps 10 ticks apart.
-        QVERIFY(fakes_->beeper.ticks.at(1) - fakes_->beeper.ticks.at(0) >= 10);
-    }
+    QVERIFY(Fncts::IsValidData(repaired.toUtf8(), QStringLiteral("UTF-8")));
+    QCOMPARE(fakes_->beeper.count(), 0);
 }
 
 void TestFnctsText::repairIsLinearOnLongText()
 {
-    // Re-checking each growing window from its start would take hours here.
+    // A window re-checked from its start at each byte would take hours here.
     QByteArray input(4 * 1024 * 1024, 'a');
     input.append(QByteArray::fromHex("c3a9ff"));
     input.append(QByteArray(4 * 1024 * 1024, 'b'));
+    // Many lead bytes that are never continued, and many cut characters.
+    for (int i = 0; i < 1024 * 1024; ++i)
+        input.append("\xe9 \xe2\x82", 4);
     QElapsedTimer timer;
     timer.start();
     const QString repaired = Fncts::NettoiBadEncod(input, QStringLiteral("UTF-8"));
     QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
-    QCOMPARE(repaired.size(), 8 * 1024 * 1024 + 1);
+    QCOMPARE(repaired.size(), 9 * 1024 * 1024 + 1);
     QCOMPARE(repaired.at(4 * 1024 * 1024), QChar(0x00E9));
     QCOMPARE(fakes_->beeper.count(), 0);
 }

@@ -131,8 +131,14 @@ private slots:
             << received(body("v.1.5.8\n", "https://")) << true << 1 << 0 << shown("NOUVELLE", "v.1.5.8\n") << 0
             << newButtons << "";
         QTest::newRow("download line that is no address")
-            << received(body("v.1.5.8\n", "https://download.example/a b")) << true << 1 << 0
+            << received(body("v.1.5.8\n", "https://download example/")) << true << 1 << 0
             << shown("NOUVELLE", "v.1.5.8\n") << 0 << newButtons << "";
+        QTest::newRow("download line with a trailing blank")
+            << received(body("v.1.5.8\n", kDownload + " ")) << true << 1 << 0 << shown("NOUVELLE", "v.1.5.8\n")
+            << 0 << newButtons << kDownload;
+        QTest::newRow("download line with a trailing tab, CR LF")
+            << kRequest + "\r\nRelease Notes\r\n" + kDownload + "\t\r\nv.1.5.8\r\n" << true << 1 << 0
+            << shown("NOUVELLE", "v.1.5.8\n") << 0 << newButtons << kDownload;
     }
 
     void handlesReply()

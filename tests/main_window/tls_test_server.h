@@ -1,8 +1,8 @@
 #pragma once
 // A certificate authority made for the test run (with the openssl tool) and a
 // loopback HTTPS server whose certificate it signs, answering in the way the
-// test asks: the version text, an error page, a redirect, an oversized body,
-// or no answer at all.
+// test asks: the version text (under any status), an error page, a redirect,
+// an oversized body, a body sent one byte a second, or no answer at all.
 #include <QByteArray>
 #include <QFile>
 #include <QProcess>
@@ -74,7 +74,7 @@ private:
 
 class TlsTestServer : public QObject {
 public:
-    enum class Answer { VersionText, NotFound, RedirectToHttp, Oversized, Nothing };
+    enum class Answer { VersionText, NotFound, RedirectToHttp, Oversized, OneBytePerSecond, Nothing };
 
     explicit TlsTestServer(const TestAuthority& authority)
     {
@@ -93,6 +93,7 @@ public:
     QUrl baseUrl() const { return QUrl(QStringLiteral("https://127.0.0.1:%1").arg(server_.serverPort())); }
 
     Answer answer = Answer::VersionText;
+    QByteArray status = "200 OK";   // of the version text
     QByteArray body = "Release Notes\nhttps://example.invalid/download\nv.1.5.7\n";
     int answerDelayMs = 0;
 
@@ -118,7 +119,7 @@ private:
 
     void respond(QSslSocket* socket)
     {
-        QByteArray status = "200 OK";
+        QByteArray status = this->status;
         QByteArray content = body;
         QByteArray extra;
         switch (answer) {
@@ -136,6 +137,9 @@ private:
         case Answer::Oversized:
             content = QByteArray(2 * 1024 * 1024, 'x');
             break;
+        case Answer::OneBytePerSecond:
+            drip(socket);
+            return;
         case Answer::Nothing:
             return;
         }
@@ -143,6 +147,16 @@ private:
                       + QByteArray::number(content.size()) + "\r\n" + extra + "Connection: close\r\n\r\n" + content);
         socket->disconnectFromHost();
         --open;
+    }
+
+    // The headers at once, then the body's bytes one a second, never finished
+    // within a time limit of a few seconds.
+    void drip(QSslSocket* socket)
+    {
+        socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\nR");
+        auto* timer = new QTimer(socket);
+        connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        timer->start(1000);
     }
 
     QSslServer server_;

@@ -12,6 +12,11 @@ private slots:
     void filtersWhatIsTyped_data();
     void filtersWhatIsTyped();
     void filtersPastedText();
+    void judgesAPasteWhereItGoes_data();
+    void judgesAPasteWhereItGoes();
+    void keepsFilteringAfterUndoAndRedo();
+    void takesACommaAsThePoint();
+    void keepsTheCursorInTheTextAfterRedo();
     void showsTheProgramsTextsAsWritten();
     void keepsUndoHistoryWhenAKeyIsRefused();
     void passesEverythingWithoutMask();
@@ -89,6 +94,124 @@ void TstMaskedLineEdit::filtersPastedText()
     field.selectAll();
     QTest::keySequence(&field, QKeySequence::Paste);
     QCOMPARE(field.text(), QStringLiteral("12.56"));
+}
+
+// The paste goes in at the cursor (or over the selection); only its own
+// characters are judged, never the text around it.
+void TstMaskedLineEdit::judgesAPasteWhereItGoes_data()
+{
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<int>("selectionStart");
+    QTest::addColumn<int>("selectionLength");   // 0: the cursor at selectionStart
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor");
+
+    QTest::newRow("point before the point") << "0.1" << 1 << 0 << ".1" << "01.1" << 2;
+    QTest::newRow("at the start, the user's digit kept") << "12" << 0 << 0 << "1.999" << "1.12" << 2;
+    QTest::newRow("same characters as around it") << "11" << 1 << 0 << "11" << "1111" << 3;
+    QTest::newRow("over a selection") << "123.45" << 1 << 2 << "9x9" << "199.45" << 3;
+    QTest::newRow("over the point") << "123.45" << 3 << 1 << "6.7" << "1236.45" << 5;
+    QTest::newRow("inside a program text") << "#Erreur Nbre !" << 1 << 0 << "5a.25" << "#5.25Erreur Nbre !" << 5;
+}
+
+void TstMaskedLineEdit::judgesAPasteWhereItGoes()
+{
+    QFETCH(QString, programText);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QFETCH(int, cursor);
+
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(programText);
+    field.setSelection(selectionStart, selectionLength);
+    if (selectionLength == 0)
+        field.setCursorPosition(selectionStart);
+    QApplication::clipboard()->setText(pasted);
+    field.paste();
+    QCOMPARE(field.text(), expected);
+    QCOMPARE(field.cursorPosition(), cursor);
+}
+
+void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("#Erreur Nbre !"));
+    field.setCursorPosition(1);
+    QTest::keyClicks(&field, QStringLiteral(".00"));
+    QTest::keyClick(&field, Qt::Key_Delete);
+    QCOMPARE(field.text(), QStringLiteral("#.00rreur Nbre !"));
+    QTest::keySequence(&field, QKeySequence::Undo);   // the undone deletion brings back a letter
+    QCOMPARE(field.text(), QStringLiteral("#.00Erreur Nbre !"));
+    QTest::keyClicks(&field, QStringLiteral("0abc"));
+    QCOMPARE(field.text(), QStringLiteral("#.00Erreur Nbre !"));
+
+    // Through the slots, as the Edit menu calls them.
+    field.setText(QString());
+    QTest::keyClicks(&field, QStringLiteral("12"));
+    QTest::keyClick(&field, Qt::Key_Backspace);
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("12"));
+    QTest::keyClicks(&field, QStringLiteral("x3"));
+    QCOMPARE(field.text(), QStringLiteral("123"));
+    while (field.isUndoAvailable())
+        field.undo();
+    QCOMPARE(field.text(), QString());
+    while (field.isRedoAvailable())
+        field.redo();
+    QCOMPARE(field.text(), QStringLiteral("123"));
+    QTest::keyClicks(&field, QStringLiteral("y4"));
+    QCOMPARE(field.text(), QStringLiteral("1234"));
+}
+
+void TstMaskedLineEdit::takesACommaAsThePoint()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    QApplication::clipboard()->setText(QStringLiteral("1 234,5"));
+    field.paste();
+    QCOMPARE(field.text(), QStringLiteral("1234.5"));
+
+    field.setText(QString());
+    QTest::keyClicks(&field, QStringLiteral("12,5,6"));
+    QCOMPARE(field.text(), QStringLiteral("12.56"));
+    field.undo();   // the typed point is an ordinary step of the history
+    QVERIFY(!field.text().contains(QLatin1Char(',')));
+    QVERIFY(field.text().size() < 5);
+
+    // Only where the mask has a point and no comma.
+    field.setMask(QStringLiteral("999,99"));
+    field.setText(QString());
+    QTest::keyClicks(&field, QStringLiteral("1,2.3"));
+    QCOMPARE(field.text(), QStringLiteral("1,23"));
+}
+
+void TstMaskedLineEdit::keepsTheCursorInTheTextAfterRedo()
+{
+    // Undo and redo over insertions made at moved cursors left Qt's cursor
+    // past the end of the text; a refused paste there then added a blank.
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("ab2c0"));
+    field.setCursorPosition(5);
+    field.insert(QStringLiteral(".1"));
+    field.setCursorPosition(2);
+    field.undo();
+    field.undo();
+    field.redo();
+    field.insert(QStringLiteral("1"));
+    field.setCursorPosition(6);
+    field.undo();
+    field.undo();
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("ab2c0.1"));
+    QVERIFY(field.cursorPosition() <= 7);
+    field.insert(QStringLiteral("V"));
+    QCOMPARE(field.text(), QStringLiteral("ab2c0.1"));
 }
 
 void TstMaskedLineEdit::showsTheProgramsTextsAsWritten()

@@ -24,6 +24,7 @@ private slots:
     void reportsEveryRequestWithoutAnswer_data();
     void reportsEveryRequestWithoutAnswer();
     void sendsOneRequestAtATime();
+    void cutsASlowDripAtTheTimeLimit();
 
 private:
     QUrl versionAddress() const { return QUrl(QStringLiteral("https://example.invalid/Brenvik/NtVers/Zorvane_V.txt")); }
@@ -53,20 +54,39 @@ void TstUrlConnection::cleanupTestCase()
 void TstUrlConnection::handsOnWhatTheServerAnswers_data()
 {
     QTest::addColumn<TlsTestServer::Answer>("answer");
+    QTest::addColumn<QByteArray>("statusLine");   // of the version text
+    QTest::addColumn<QByteArray>("body");         // of the version text
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("content");
-    QTest::newRow("version text") << TlsTestServer::Answer::VersionText << 200
-                                  << QByteArray("Release Notes\nhttps://example.invalid/download\nv.1.5.7\n");
-    QTest::newRow("error page") << TlsTestServer::Answer::NotFound << 404
+    const QByteArray text("Release Notes\nhttps://example.invalid/download\nv.1.5.7\n");
+    QTest::newRow("version text") << TlsTestServer::Answer::VersionText << QByteArray("200 OK") << text << 200 << text;
+    QTest::newRow("error page") << TlsTestServer::Answer::NotFound << QByteArray() << QByteArray() << 404
                                 << QByteArray("<html><body>Not here</body></html>");
+    // Whatever the status, an answer is an answer: the parser judges its body.
+    QTest::newRow("bad request") << TlsTestServer::Answer::VersionText << QByteArray("400 Bad Request")
+                                 << QByteArray("bad") << 400 << QByteArray("bad");
+    QTest::newRow("proxy authentication") << TlsTestServer::Answer::VersionText
+                                          << QByteArray("407 Proxy Authentication Required") << QByteArray("who")
+                                          << 407 << QByteArray("who");
+    QTest::newRow("teapot") << TlsTestServer::Answer::VersionText << QByteArray("418 I'm a teapot") << text << 418
+                            << text;
+    QTest::newRow("server error, empty body") << TlsTestServer::Answer::VersionText
+                                              << QByteArray("500 Internal Server Error") << QByteArray() << 500
+                                              << QByteArray();
+    QTest::newRow("no content") << TlsTestServer::Answer::VersionText << QByteArray("204 No Content") << QByteArray()
+                                << 204 << QByteArray();
 }
 
 void TstUrlConnection::handsOnWhatTheServerAnswers()
 {
     QFETCH(TlsTestServer::Answer, answer);
+    QFETCH(QByteArray, statusLine);
+    QFETCH(QByteArray, body);
     QFETCH(int, status);
     QFETCH(QByteArray, content);
     server_->answer = answer;
+    server_->status = statusLine;
+    server_->body = body;
 
     UrlConnection connection;
     QSignalSpy received(&connection, &UrlConnection::contentReceived);
@@ -141,6 +161,26 @@ void TstUrlConnection::sendsOneRequestAtATime()
     QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 5000);
     QCOMPARE(server_->requestedPaths.size(), 2);
     QCOMPARE(server_->mostOpen, 1);
+}
+
+void TstUrlConnection::cutsASlowDripAtTheTimeLimit()
+{
+    // A byte a second keeps the exchange alive: only a limit on the whole
+    // exchange ends it.
+    server_->answer = TlsTestServer::Answer::OneBytePerSecond;
+    UrlConnection::setTestSeam({server_->baseUrl(), authority_.authority(), 2500ms});
+    UrlConnection connection;
+    QSignalSpy received(&connection, &UrlConnection::contentReceived);
+    QSignalSpy failed(&connection, &UrlConnection::error);
+    QElapsedTimer clock;
+    clock.start();
+    connection.send(versionAddress(), 10s);
+    QVERIFY(failed.wait(6000));
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 2400 && elapsed < 4000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(failed.first().at(0).toInt(), int(QNetworkReply::TimeoutError));
+    QCOMPARE(received.count(), 0);
+    QVERIFY(!connection.isBusy());
 }
 
 QTEST_MAIN(TstUrlConnection)

@@ -20,6 +20,9 @@ private slots:
     void leavesTheHandOverText();
     void retriesEverySecondWhileBusy();
     void reportsUpToDateOnlyWhenAskedFromTheMenu();
+    void handsOnEveryAnswerWhateverItsStatus_data();
+    void handsOnEveryAnswerWhateverItsStatus();
+    void endsASlowDripAfterTenSeconds();
 
 private:
     QString sentAddress() const
@@ -127,6 +130,49 @@ void TstWinMainUpdate::reportsUpToDateOnlyWhenAskedFromTheMenu()
     QVERIFY(program_->seams.dialogs.messages.first().text.startsWith(QStringLiteral("Cette version est à jour.")));
     QVERIFY(Fncts::TexteVerMaJ.isEmpty());
     QVERIFY(!window_->TimerVerMaJ->isActive());
+}
+
+void TstWinMainUpdate::handsOnEveryAnswerWhateverItsStatus_data()
+{
+    QTest::addColumn<QByteArray>("statusLine");
+    QTest::addColumn<QByteArray>("body");
+    QTest::newRow("bad request") << QByteArray("400 Bad Request") << QByteArray("Release Notes\n");
+    QTest::newRow("proxy authentication") << QByteArray("407 Proxy Authentication Required") << QByteArray("x");
+    QTest::newRow("teapot, empty body") << QByteArray("418 I'm a teapot") << QByteArray();
+}
+
+void TstWinMainUpdate::handsOnEveryAnswerWhateverItsStatus()
+{
+    QFETCH(QByteArray, statusLine);
+    QFETCH(QByteArray, body);
+    server_->status = statusLine;
+    server_->body = body;
+    Fncts::DrapMenu = false;   // the parser waits, so the text stays for us to read
+    window_->SendUpdateRequest();
+    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 5000);
+    QCOMPARE(Fncts::TexteVerMaJ, sentAddress() + QStringLiteral("\n") + QString::fromUtf8(body));
+
+    // The parser then finds no version text in it: the menu's check says so
+    // without a server error.
+    Fncts::DrapMenu = true;
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), 3000);
+    server_->status = "200 OK";
+}
+
+void TstWinMainUpdate::endsASlowDripAfterTenSeconds()
+{
+    // The real limit: a byte a second never lets an exchange end by itself.
+    server_->answer = TlsTestServer::Answer::OneBytePerSecond;
+    Fncts::DrapMenu = false;
+    QElapsedTimer clock;
+    clock.start();
+    window_->SendUpdateRequest();
+    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 15000);
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(elapsed >= 9900 && elapsed < 12000, qPrintable(QString::number(elapsed)));
+    QCOMPARE(Fncts::TexteVerMaJ, QStringLiteral("4 No complete answer from the server within 10000 ms"));
+    Fncts::DrapMenu = true;
+    server_->answer = TlsTestServer::Answer::VersionText;
 }
 
 QTEST_MAIN(TstWinMainUpdate)
