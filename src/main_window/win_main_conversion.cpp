@@ -55,12 +55,14 @@ void WinMain::ConvNbreBaseD()
     const bool grouped = CheckBoxFormatAuto->isChecked();
     const QString errNbre = Localisation::Txt_ErrNbre();
     const auto limit = static_cast<double>(NbreMax);
+    // Read once: writing the decimal field below may change the flag.
+    const bool fromDecimal = DrapTimerNbre;
 
     QString t;   // the number in decimal
     QString s;   // the number in the source base
     bool overLimit = false;
 
-    if (DrapTimerNbre) {
+    if (fromDecimal) {
         t = withoutBlanks(EditFieldNbre->text());
         if (t.isEmpty()) {
             EditFieldBaseOrg->setText(QString());
@@ -120,7 +122,7 @@ void WinMain::ConvNbreBaseD()
     }
 
     // Not a number, or above the limit.
-    if (DrapTimerNbre)
+    if (fromDecimal)
         EditFieldBaseOrg->setText(errNbre);
     EditFieldBaseDest->setText(errNbre);
     TxtAreaDecomp1er->setPlainText(errNbre);
