@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "calculation_service.h"
 #include "digit_grouping.h"
 #include "fncts_flags.h"
 #include "sound.h"
@@ -39,6 +40,13 @@ App::~App()
 App* App::instance()
 {
     return theApp;
+}
+
+calculation::CalculationService& App::Calculation()
+{
+    if (!calculation_)
+        calculation_ = std::make_unique<calculation::CalculationService>(Fncts::ArretUrg);
+    return *calculation_;
 }
 
 QString App::ShortVersion()

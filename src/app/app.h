@@ -12,6 +12,9 @@
 #include "folder_item.h"
 #include "picture.h"
 
+namespace calculation {
+class CalculationService;
+}
 class QAction;
 class QMenuBar;
 class QWidget;
@@ -83,6 +86,11 @@ public:
     void bindMenuHandlers();
     QAction* menuItem(const QString& name) const;
 
+    // The calculation service that the windows share: the prime list, the
+    // worker thread of the calculations and its memory cap. Built on first use
+    // with the stop request Fncts::ArretUrg.
+    calculation::CalculationService& Calculation();
+
     void setMainWindow(QWidget* window);
     QWidget* mainWindow() const;
 
@@ -118,4 +126,5 @@ private:
     std::unique_ptr<Picture> iconApp128_;
     std::unique_ptr<Picture> logoLm_;
     std::unique_ptr<Picture> logoDm_;
+    std::unique_ptr<calculation::CalculationService> calculation_;
 };

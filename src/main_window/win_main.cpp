@@ -9,7 +9,6 @@
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
-#include <QThread>
 #include <QTimer>
 
 #include "app.h"
@@ -83,6 +82,7 @@ WinMain::WinMain()
 
 WinMain::~WinMain()
 {
+    stopCalculationForGood();
     if (theWindow == this)
         theWindow = nullptr;
 }
@@ -247,7 +247,6 @@ void WinMain::_CreateControls0()
 
 void WinMain::_CreateControls1()
 {
-    ThreadDecPrems = named(new QThread(this), "ThreadDecPrems");
     TimerThr = timer(this, "TimerThr", 1);
     UiBlockerLabel::attach(this);
     URLCnctVerMaJ = named(new UrlConnection(this), "URLCnctVerMaJ");
@@ -255,6 +254,7 @@ void WinMain::_CreateControls1()
 
 void WinMain::bindEvents()
 {
+    bindCalculationEvents();
     connect(TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
     connect(TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
     connect(URLCnctVerMaJ, &UrlConnection::contentReceived, this, &WinMain::URLCnctVerMaJ_ContentReceived);

@@ -7,9 +7,10 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <functional>
 #include <vector>
 
-#include "prime_list.h"
+#include "calculation_service.h"
 
 class CopyButton;
 class QDateTime;
@@ -22,7 +23,6 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 class QTextEdit;
-class QThread;
 class QTimer;
 class RadioGroup;
 class SegmentedButton;
@@ -42,18 +42,21 @@ public:
     static constexpr int contentWidth = 550;
     static constexpr int contentHeight = 594;
 
-    // Shared prime list and calculation state.
-    engines::PrimeList Nbres_Premiers;
+    // The shared prime list and the calculation state live in the calculation
+    // service; these names reach them. The list is read only while no job runs.
+    static calculation::CalculationService& Calculation();
+    const calculation::CalculationCore& Nbres_Premiers() const { return Calculation(); }
+    bool& CalculEnCours = Calculation().state.CalculEnCours;
+    std::int16_t& ThrNo = Calculation().state.ThrNo;
+    std::uint64_t& ThrPn1 = Calculation().state.ThrPn1;
+    std::int64_t& TicksFinCalc = Calculation().state.TicksFinCalc;
+
     std::uint32_t Nb_NbrePcharg = 0;
     bool FocusNbre = false;
     bool FocusBase = false;
-    bool CalculEnCours = false;
     std::int16_t NbreNbPparLigne = 0;
     bool DrapTimerNbre = true;
     std::uint64_t NbreMax = 0;
-    std::int16_t ThrNo = 0;
-    std::uint64_t ThrPn1 = 0;
-    std::int64_t TicksFinCalc = 0;
 
     int primesPerLine() const { return NbreNbPparLigne; }
     void setPrimesPerLine(int value) { NbreNbPparLigne = static_cast<std::int16_t>(value); }
@@ -89,7 +92,6 @@ public:
     ProgressWheel* ProgressWheel1 = nullptr;
     QTimer* TimerVerMaJ = nullptr;
     QTimer* TimerQuit = nullptr;
-    QThread* ThreadDecPrems = nullptr;
     QTimer* TimerThr = nullptr;
     UrlConnection* URLCnctVerMaJ = nullptr;
 
@@ -130,6 +132,66 @@ public:
     bool MemoryFull() const { return memoryFull_; }
     const std::vector<std::uint64_t>& Factors() const { return Nbre_Decompose; }
 
+    // The recalculation road: the typing delay runs ChangeNbre, which runs the
+    // conversion driver, then the factorization start and the words driver.
+    void TimerTempo_Action();
+    void ChangeNbre();
+    void ConvNbreBaseD();
+    void ConvNbreLettresD();
+
+    // Handlers of the number fields, the window and the controls that rerun a driver.
+    void EditFieldNbre_TextChanged();
+    void EditFieldBaseOrg_TextChanged();
+    void EditFieldNbre_FocusReceived();
+    void EditFieldBaseOrg_FocusReceived();
+    void EditFieldNbre_FocusLost();
+    void EditFieldBaseOrg_FocusLost();
+    // Escape stops a running calculation once. The fields' handler returns
+    // False (the key goes on); the window's returns True except for Tab.
+    bool EditFieldNbre_KeyDown(int key);
+    bool EditFieldBaseOrg_KeyDown(int key) { return EditFieldNbre_KeyDown(key); }
+    bool Event_KeyDown(int key);
+    // A currency name, an option or the language changed: the words again.
+    void EditFieldMonnaies_TextChanged() { wordsSettingChanged(); }
+    void EditFieldMonnaie_TextChanged() { wordsSettingChanged(); }
+    void EditFieldCentimes_TextChanged() { wordsSettingChanged(); }
+    void EditFieldCentime_TextChanged() { wordsSettingChanged(); }
+    void CheckBoxMajusc_ValueChanged() { wordsSettingChanged(); }
+    void CheckBoxTrUnion_ValueChanged() { wordsSettingChanged(); }
+    void PopupMenuLg_SelectionChanged() { wordsSettingChanged(); }
+    // A base or the alphabet changed: the conversion alone again.
+    void PopupMenuBaseOrg_SelectionChanged() { baseSettingChanged(); }
+    void PopupMenuBaseDest_SelectionChanged() { baseSettingChanged(); }
+    void RadGrp09AZ_SelectionChanged() { baseSettingChanged(); }
+    void SegButtListNb1ers_Pressed(int index);
+    void Event_Activated();
+
+    // The four copy buttons; Alt held on the words button offers to reset the currency names.
+    void PushButtonPressPapBOrg_Pressed();
+    void PushButtonPressPapBDest_Pressed();
+    void PushButtonPressPapPrem_Pressed();
+    void PushButtonPressPapLettr_Pressed();
+
+    // The factorization of the decimal field: the quick attempt on this
+    // thread, or (forced, or below the last known prime) a job of the
+    // calculation service; DecompPremFin shows the factors or the invitation
+    // to press Decompose. TimerThr_Action hands an ended job over once no
+    // dialog of the program is open: code 3 here, code 4 to the prime list
+    // window through the service's handedOver.
+    void DecompPremDeb(bool force);
+    void PushButtDecomposer_Pressed();
+    void DecompPremFin(std::uint64_t n);
+    void TimerThr_Action();
+
+    // What the prime list window lends this one while it exists: show it
+    // (false when it cannot be shown), run its closing check, refresh its list.
+    struct PrimeListWindowHooks {
+        std::function<bool()> show;
+        std::function<void()> close;
+        std::function<void()> refresh;
+    };
+    void setPrimeListWindowHooks(PrimeListWindowHooks hooks) { primeListHooks_ = std::move(hooks); }
+
     // Whole days of 86 400 seconds since 1 January 1970, universal time.
     static double DayNumber(const QDateTime& date);
 
@@ -145,6 +207,16 @@ private:
     void _CreateControls1();
     void bindEvents();
     void quitApplication();
+    void bindCalculationEvents();
+    void wordsSettingChanged();
+    void baseSettingChanged();
+    void bindTypingEvents();
+    void bindWordsEvents();
+    void Calculation_Finished(const calculation::JobResult& result);
+    // A job left running when the window goes is stopped and waited for.
+    void stopCalculationForGood();
+    QString alphabet() const;
+    bool isErrorText(const QString& text) const;
 
     std::vector<std::uint64_t> Nbre_Decompose;
     QString MemErrDecomp;
@@ -154,4 +226,13 @@ private:
     // application's quit rather than a close of the window alone.
     bool appQuitting_ = false;
     bool memoryFull_ = false;
+
+    // The last texts seen by the number fields' TextChanged handlers.
+    QString memMeTextNbre_;
+    QString memMeTextBaseOrg_;
+    // The factorization job this window waits for, and the ended job whose
+    // hand-off TimerThr is carrying.
+    std::uint64_t factorTicket_ = 0;
+    calculation::JobResult handedResult_;
+    PrimeListWindowHooks primeListHooks_;
 };

@@ -7,9 +7,7 @@
 
 #include "base_conversion.h"
 #include "digit_grouping.h"
-#include "fncts.h"
 #include "localisation.h"
-#include "primes.h"
 #include "ticks.h"
 #include "win_main.h"
 #include "words_en.h"
@@ -63,15 +61,15 @@ QString WinMain::ConvNbreLettresEn(const QString& digits) const
     return fromUtf8(engines::ConvNbreLettresEn(utf8(digits), utf8(Localisation::Txt_EntrerNbreAuDessousDe())));
 }
 
+// On the interface thread, while no job of the service runs.
 void WinMain::DecompPremCalc(std::uint64_t n, bool timed)
 {
-    Nbre_Decompose = engines::DecompPremCalc(n, Nbres_Premiers, Fncts::ArretUrg, deadlineFor(timed, TicksFinCalc));
+    Nbre_Decompose = Calculation().factorizeNow(n, deadlineFor(timed, TicksFinCalc));
 }
 
 std::uint64_t WinMain::NbresPremCalc(std::uint64_t bound, bool timed)
 {
-    const engines::PrimeGrowth growth =
-        engines::NbresPremCalc(Nbres_Premiers, bound, Fncts::ArretUrg, deadlineFor(timed, TicksFinCalc));
+    const engines::PrimeGrowth growth = Calculation().growNow(bound, deadlineFor(timed, TicksFinCalc));
     memoryFull_ = growth.end == engines::GrowthEnd::MemoryFull;
     return growth.lastPrime;
 }

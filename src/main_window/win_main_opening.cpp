@@ -75,7 +75,7 @@ void WinMain::Event_Opening()
     update();
     show();
     // Until a prime file can be loaded, every run starts from the seed primes.
-    Nbres_Premiers = {2, 3, 5, 7};
+    Calculation().resetToSeed();
 
     if (firstRun) {
         Fncts::MyDialogBox(Localisation::Txt_SiVsVoulezConservNbPrem(), QString(), Localisation::Btn_Ok(), QString(),

@@ -32,7 +32,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
 
         if (Fncts::AinitProg && !cancel) {
             // More primes than the prime file holds are new ones; fewer can only be a fault.
-            const auto newPrimes = static_cast<std::int32_t>(static_cast<std::int64_t>(Nbres_Premiers.size())
+            const auto newPrimes = static_cast<std::int32_t>(static_cast<std::int64_t>(Nbres_Premiers().count())
                                                              - static_cast<std::int64_t>(Nb_NbrePcharg));
             if (newPrimes < 0) {
                 Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("WinMain.Close, Nb1ersEnPlus = ")

@@ -43,10 +43,10 @@ private slots:
     void primeEnginesWorkOnTheSharedList()
     {
         Fncts::ArretUrg = false;
-        window_->Nbres_Premiers = {2, 3, 5, 7};
+        WinMain::Calculation().resetToSeed();
         window_->DecompPremCalc(606, false);
         QCOMPARE(window_->Factors(), (std::vector<std::uint64_t>{2, 3, 101}));
-        QCOMPARE(window_->Nbres_Premiers.back(), std::uint64_t{101});
+        QCOMPARE(window_->Nbres_Premiers().last(), std::uint64_t{101});
         QCOMPARE(window_->NbresPremCalc(0, false), std::uint64_t{103});
         QVERIFY(!window_->MemoryFull());
 

@@ -11,7 +11,6 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
-#include <QThread>
 #include <QTimer>
 
 #include "masked_line_edit.h"
@@ -125,7 +124,6 @@ void TstWinMainForm::hasItsTimersThreadAndConnection_data()
     QTest::newRow("TimerVerMaJ") << 1;
     QTest::newRow("TimerQuit") << 10;
     QTest::newRow("TimerThr") << 1;
-    QTest::newRow("ThreadDecPrems") << -1;
     QTest::newRow("URLCnctVerMaJ") << -1;
 }
 
@@ -135,7 +133,7 @@ void TstWinMainForm::hasItsTimersThreadAndConnection()
     QObject* found = window_->findChild<QObject*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(found != nullptr);
     if (periodMs < 0) {
-        QVERIFY(qobject_cast<QThread*>(found) || qobject_cast<UrlConnection*>(found));
+        QVERIFY(qobject_cast<UrlConnection*>(found));
         return;
     }
     auto* timer = qobject_cast<QTimer*>(found);
@@ -254,6 +252,8 @@ void TstWinMainForm::pressTogglesTheListSegment()
     auto* segment = list->findChild<QPushButton*>();
     QCOMPARE(segment->text(), QStringLiteral("Liste Nb 1ers"));
     QVERIFY(!list->isSegmentSelected(0));
+    // A prime list window that opens and closes.
+    window_->setPrimeListWindowHooks({[] { return true; }, [] {}, {}});
     QTest::mouseClick(segment, Qt::LeftButton);
     QVERIFY(list->isSegmentSelected(0));
     QTest::mouseClick(segment, Qt::LeftButton);
@@ -263,6 +263,7 @@ void TstWinMainForm::pressTogglesTheListSegment()
     list->setSegmentSelected(0, true);   // the program's own selection is no press
     QCOMPARE(pressed.count(), 2);
     list->setSegmentSelected(0, false);
+    window_->setPrimeListWindowHooks({});
 }
 
 QTEST_MAIN(TstWinMainForm)

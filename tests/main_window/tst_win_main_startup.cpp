@@ -152,7 +152,7 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
     QVERIFY(!window->FocusBase);
     QVERIFY(!window->CalculEnCours);
     QCOMPARE(window->NbreMax, std::uint64_t{999'999'999'999});
-    QCOMPARE(window->Nbres_Premiers, (engines::PrimeList{2, 3, 5, 7}));
+    QCOMPARE(window->Nbres_Premiers().range(0, 10), (std::vector<std::uint64_t>{2, 3, 5, 7}));
     QVERIFY(window->CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
     QCOMPARE(window->StaticTextEnBase10->text(), QStringLiteral("en base 10"));
     for (const QComboBox* bases : {window->PopupMenuBaseOrg, window->PopupMenuBaseDest}) {

@@ -1,0 +1,100 @@
+// The main window's recalculation from the end of the typing delay to every
+// result written (conversion, factors, words), for twelve-digit inputs with
+// the primes up to a million known; and the first factorization after
+// start-up, from the seed primes alone, with the memory the list then holds.
+// Runs on the offscreen platform with the outside facilities faked.
+#include <QApplication>
+#include <QLineEdit>
+#include <QTemporaryDir>
+#include <QTextEdit>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+#include "app.h"
+#include "fakes.h"
+#include "fncts_flags.h"
+#include "masked_line_edit.h"
+#include "win_main.h"
+
+namespace {
+
+WinMain* window = nullptr;
+
+// Twelve-digit primes and products of two primes near a million: the
+// factorization tries every known prime.
+constexpr std::int64_t worstInputs[] = {999'999'999'989, 999'962'000'357, 970'000'001'843, 999'999'999'999};
+
+void BM_RecalculationAfterTheDelay(benchmark::State& state)
+{
+    const QString number = QString::number(state.range(0));
+    calculation::CalculationService& service = WinMain::Calculation();
+    service.resetToSeed();
+    service.growNow(1'000'000);
+    for (auto _ : state) {
+        state.PauseTiming();
+        Fncts::AinitProg = false;
+        window->EditFieldNbre->setText(number);
+        window->EditFieldBaseOrg->clear();
+        window->TxtAreaDecomp1er->clear();
+        window->TxtAreaLettres->clear();
+        Fncts::AinitProg = true;
+        window->DrapTimerNbre = true;
+        state.ResumeTiming();
+
+        window->TimerTempo_Action();
+
+        state.PauseTiming();
+        if (window->CalculEnCours || window->TxtAreaLettres->toPlainText().isEmpty()
+            || window->TxtAreaDecomp1er->toPlainText().contains(QChar(0x2026)))
+            state.SkipWithError("the results were not all written");
+        state.ResumeTiming();
+    }
+}
+
+void BM_FirstFactorization(benchmark::State& state)
+{
+    const auto n = static_cast<std::uint64_t>(state.range(0));
+    calculation::CalculationService& service = WinMain::Calculation();
+    for (auto _ : state) {
+        state.PauseTiming();
+        service.resetToSeed();
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(service.factorizeNow(n));
+    }
+    state.counters["list_primes"] = static_cast<double>(service.count());
+    state.counters["list_KiB"] = static_cast<double>(service.count() * sizeof(std::uint64_t)) / 1024.0;
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    state.counters["max_rss_MiB"] = static_cast<double>(usage.ru_maxrss) / 1024.0;
+}
+
+} // namespace
+
+BENCHMARK(BM_RecalculationAfterTheDelay)
+    ->Arg(worstInputs[0])->Arg(worstInputs[1])->Arg(worstInputs[2])->Arg(worstInputs[3])
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_FirstFactorization)
+    ->Arg(worstInputs[0])->Arg(worstInputs[1])->Arg(worstInputs[2])
+    ->Unit(benchmark::kMillisecond);
+
+int main(int argc, char** argv)
+{
+    QTemporaryDir home;
+    qputenv("QT_QPA_PLATFORM", "offscreen");
+    qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    QApplication qtApp(argc, argv);
+    TestSupport::SeamFakes seams;
+    QTemporaryDir resources;
+    App app;
+    app.setResourcesFolder(resources.path());
+    app.Event_Opening();
+    window = WinMain::instance();
+
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    delete window;
+    return 0;
+}

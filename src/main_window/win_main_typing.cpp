@@ -1,0 +1,231 @@
+// The two number fields and the recalculation road: an edit arms the typing
+// delay, whose end runs the drivers; the focus handlers strip and restore the
+// digit grouping; Escape stops a running calculation; the popups and the
+// alphabet rerun the conversion.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QEvent>
+#include <QFocusEvent>
+#include <QKeyEvent>
+#include <QLineEdit>
+#include <QTimer>
+
+#include "app.h"
+#include "fncts.h"
+#include "masked_line_edit.h"
+#include "number_text.h"
+#include "radio_group.h"
+#include "segmented_button.h"
+#include "win_main.h"
+
+namespace {
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+bool isNumeric(const QString& text)
+{
+    return platform::IsNumeric(text.toStdString());
+}
+
+// Routes the focus and key events of the two number fields, and the window's
+// own keys and activation, to the window's handlers.
+class NumberFieldEvents final : public QObject {
+public:
+    explicit NumberFieldEvents(WinMain* window)
+        : QObject(window), window_(window)
+    {
+    }
+
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        const bool nbre = watched == window_->EditFieldNbre;
+        const bool baseOrg = watched == window_->EditFieldBaseOrg;
+        switch (event->type()) {
+        case QEvent::FocusIn:
+        case QEvent::FocusOut: {
+            // Focus that moves because another window, a dialog or a menu
+            // became active is not the user entering or leaving the field.
+            const Qt::FocusReason reason = static_cast<QFocusEvent*>(event)->reason();
+            if ((!nbre && !baseOrg) || reason == Qt::ActiveWindowFocusReason || reason == Qt::PopupFocusReason)
+                return false;
+            // The field's own handling first: a Tab into a field selects its
+            // text, which the handler then replaces by a caret at the end.
+            watched->event(event);
+            const bool in = event->type() == QEvent::FocusIn;
+            if (nbre)
+                in ? window_->EditFieldNbre_FocusReceived() : window_->EditFieldNbre_FocusLost();
+            else
+                in ? window_->EditFieldBaseOrg_FocusReceived() : window_->EditFieldBaseOrg_FocusLost();
+            return true;
+        }
+        case QEvent::KeyPress: {
+            const int key = static_cast<QKeyEvent*>(event)->key();
+            if (nbre)
+                return window_->EditFieldNbre_KeyDown(key);
+            if (baseOrg)
+                return window_->EditFieldBaseOrg_KeyDown(key);
+            // Keys that no control took reach the window.
+            if (watched == window_)
+                return window_->Event_KeyDown(key);
+            return false;
+        }
+        case QEvent::WindowActivate:
+            if (watched == window_)
+                window_->Event_Activated();
+            return false;
+        default:
+            return false;
+        }
+    }
+
+private:
+    WinMain* window_;
+};
+
+} // namespace
+
+void WinMain::bindTypingEvents()
+{
+    connect(EditFieldNbre, &QLineEdit::textChanged, this, &WinMain::EditFieldNbre_TextChanged);
+    connect(EditFieldBaseOrg, &QLineEdit::textChanged, this, &WinMain::EditFieldBaseOrg_TextChanged);
+    connect(TimerTempo, &QTimer::timeout, this, &WinMain::TimerTempo_Action);
+    connect(PopupMenuBaseOrg, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseOrg_SelectionChanged);
+    connect(PopupMenuBaseDest, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseDest_SelectionChanged);
+    connect(RadGrp09AZ, &RadioGroup::selectionChanged, this, &WinMain::RadGrp09AZ_SelectionChanged);
+    connect(SegButtListNb1ers, &SegmentedButton::pressed, this, &WinMain::SegButtListNb1ers_Pressed);
+
+    auto* events = new NumberFieldEvents(this);
+    EditFieldNbre->installEventFilter(events);
+    EditFieldBaseOrg->installEventFilter(events);
+    installEventFilter(events);
+}
+
+void WinMain::EditFieldNbre_TextChanged()
+{
+    const QString text = EditFieldNbre->text();
+    if (Fncts::AinitProg && FocusNbre && text != memMeTextNbre_) {
+        DrapTimerNbre = true;
+        TimerTempo->start();
+    }
+    memMeTextNbre_ = text;
+}
+
+void WinMain::EditFieldBaseOrg_TextChanged()
+{
+    const QString text = EditFieldBaseOrg->text();
+    if (Fncts::AinitProg && FocusBase && text != memMeTextBaseOrg_) {
+        DrapTimerNbre = false;
+        TimerTempo->start();
+    }
+    memMeTextBaseOrg_ = text;
+}
+
+void WinMain::TimerTempo_Action()
+{
+    // Quitting has begun: the pending recalculation is dropped.
+    if (TimerQuit->isActive() || App::instance()->DrapOkQuit)
+        return;
+    if (CalculEnCours) {
+        TimerTempo->start();
+        return;
+    }
+    ChangeNbre();
+}
+
+void WinMain::ChangeNbre()
+{
+    ConvNbreBaseD();
+    const QString t = EditFieldNbre->text();
+    if (t.isEmpty() || isNumeric(withoutBlanks(t))) {
+        DecompPremDeb(false);
+        ConvNbreLettresD();
+    }
+}
+
+void WinMain::EditFieldNbre_FocusReceived()
+{
+    if (!Fncts::AinitProg || FocusNbre)
+        return;
+    FocusNbre = true;
+    Fncts::AinitProg = false;
+    const QString u = withoutBlanks(EditFieldNbre->text());
+    if (isNumeric(u))
+        EditFieldNbre->setText(u);
+    EditFieldNbre->setCursorPosition(static_cast<int>(EditFieldNbre->text().size()));
+    Fncts::AinitProg = true;
+}
+
+void WinMain::EditFieldBaseOrg_FocusReceived()
+{
+    if (!Fncts::AinitProg || FocusBase)
+        return;
+    FocusBase = true;
+    Fncts::AinitProg = false;
+    if (!isErrorText(EditFieldBaseOrg->text()))
+        EditFieldBaseOrg->setText(withoutBlanks(EditFieldBaseOrg->text()));
+    EditFieldBaseOrg->setCursorPosition(static_cast<int>(EditFieldBaseOrg->text().size()));
+    Fncts::AinitProg = true;
+}
+
+void WinMain::EditFieldNbre_FocusLost()
+{
+    if (!Fncts::AinitProg || !FocusNbre)
+        return;
+    // Cleared before the rewrite, so that the rewrite schedules nothing.
+    FocusNbre = false;
+    EditFieldNbre->setText(FormatNbre(EditFieldNbre->text(), CheckBoxFormatAuto->isChecked()));
+}
+
+void WinMain::EditFieldBaseOrg_FocusLost()
+{
+    if (!Fncts::AinitProg || !FocusBase)
+        return;
+    FocusBase = false;
+    const QString text = EditFieldBaseOrg->text();
+    if (!isErrorText(text))
+        EditFieldBaseOrg->setText(
+            FormatType(text, PopupMenuBaseOrg->currentIndex() + 2, CheckBoxFormatAuto->isChecked()));
+}
+
+bool WinMain::EditFieldNbre_KeyDown(int key)
+{
+    if (key == Qt::Key_Escape && !Fncts::ArretUrg && CalculEnCours) {
+        Fncts::ArretUrg = true;
+        // The calculation keeps running on its thread meanwhile and sees the request.
+        Fncts::PlayT(App::instance()->Zoum(), true);
+    }
+    return false;
+}
+
+bool WinMain::Event_KeyDown(int key)
+{
+    EditFieldNbre_KeyDown(key);
+    return key != Qt::Key_Tab;
+}
+
+void WinMain::baseSettingChanged()
+{
+    if (Fncts::AinitProg)
+        ConvNbreBaseD();
+}
+
+void WinMain::SegButtListNb1ers_Pressed(int /*index*/)
+{
+    if (SegButtListNb1ers->isSegmentSelected(0)) {
+        // The segment is selected only while the prime list window is open.
+        if (!primeListHooks_.show || !primeListHooks_.show())
+            SegButtListNb1ers->setSegmentSelected(0, false);
+    } else if (primeListHooks_.close) {
+        primeListHooks_.close();
+    }
+    Fncts::WrkArrSegButBugF(this);
+}
+
+void WinMain::Event_Activated()
+{
+    Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
+    Fncts::WrkArrSegButBugF(this);
+}

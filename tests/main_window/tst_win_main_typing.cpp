@@ -1,0 +1,328 @@
+// Typing in the number fields: the typing delay, the source of the
+// conversion, the focus rules, and the conversion driver's results, limits and
+// cross-check.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRandomGenerator>
+#include <QTest>
+#include <QTextEdit>
+
+#include "localisation.h"
+#include "masked_line_edit.h"
+#include "radio_group.h"
+#include "segmented_button.h"
+#include "started_program.h"
+
+using namespace MainWindowTests;
+
+class TstWinMainTyping : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init()
+    {
+        window_ = program_.start();
+        window_->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(window_));
+        program_.seams.beeper.ticks.clear();
+        program_.seams.dialogs.messages.clear();   // the first run's note
+    }
+    void cleanupTestCase() { program_.stop(); }
+
+    void typingUpdatesEveryResultAfterTheDelay();
+    void theSourceBaseFieldIsTheSourceOnceEdited();
+    void leavingAndEnteringAFieldFormatsAndStripsIt();
+    void errorTextsSurviveTheFocusHandlers();
+    void otherWindowsTakingTheFocusChangeNothing();
+    void conversionFromTheDecimalField_data();
+    void conversionFromTheDecimalField();
+    void conversionFromTheSourceBaseField_data();
+    void conversionFromTheSourceBaseField();
+    void theCrossCheckAgreesForRandomValues();
+    void handlersWaitForTheEndOfStartUp();
+    void theListSegmentStaysClearWithoutItsWindow();
+
+private:
+    // Puts the field's text as a user would: focus, select all, type.
+    void type(QLineEdit* field, const QString& text)
+    {
+        field->setFocus(Qt::MouseFocusReason);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        if (text.isEmpty())
+            QTest::keyClick(field, Qt::Key_Delete);
+        else
+            QTest::keyClicks(field, text);
+    }
+
+    void setRows(int baseOrg, int baseDest, int alphabet)
+    {
+        Fncts::AinitProg = false;
+        window_->PopupMenuBaseOrg->setCurrentIndex(baseOrg - 2);
+        window_->PopupMenuBaseDest->setCurrentIndex(baseDest - 2);
+        window_->RadGrp09AZ->setSelectedIndex(alphabet);
+        Fncts::AinitProg = true;
+    }
+
+    StartedProgram program_;
+    WinMain* window_ = nullptr;
+};
+
+void TstWinMainTyping::typingUpdatesEveryResultAfterTheDelay()
+{
+    QTest::keyClicks(window_->EditFieldNbre, QStringLiteral("255"));
+    // Nothing runs inside the text events: the delay is armed once.
+    QVERIFY(window_->TimerTempo->isActive());
+    QCOMPARE(window_->EditFieldBaseOrg->text(), QString());
+
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("FF"));
+    QCOMPARE(window_->EditFieldBaseDest->text(), QStringLiteral("1111 1111"));
+    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
+    QVERIFY(!window_->TimerTempo->isActive());
+
+    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Backspace);
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("19"));
+    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("5 x 5"));
+}
+
+void TstWinMainTyping::theSourceBaseFieldIsTheSourceOnceEdited()
+{
+    setRows(2, 2, 0);
+    type(window_->EditFieldBaseOrg, QStringLiteral("11"));
+    QTRY_COMPARE(window_->EditFieldNbre->text(), QStringLiteral("3"));
+    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
+    // The rewrite of the decimal field schedules nothing.
+    QVERIFY(!window_->TimerTempo->isActive());
+    QVERIFY(!window_->DrapTimerNbre);
+
+    // Another source base reads the same digits anew; only the conversion reruns.
+    window_->PopupMenuBaseOrg->setCurrentIndex(14);
+    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("17"));
+    QCOMPARE(window_->EditFieldBaseDest->text(), QStringLiteral("1 0001"));
+    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
+    QVERIFY(!window_->TimerTempo->isActive());
+
+    // Typing in the decimal field makes it the source again.
+    type(window_->EditFieldNbre, QStringLiteral("256"));
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("1 00"));
+    QVERIFY(window_->DrapTimerNbre);
+}
+
+void TstWinMainTyping::leavingAndEnteringAFieldFormatsAndStripsIt()
+{
+    type(window_->EditFieldNbre, QStringLiteral("1234"));
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
+    type(window_->EditFieldBaseOrg, QStringLiteral("12D687"));
+    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1 234"));
+    QTRY_COMPARE(window_->EditFieldNbre->text(), QStringLiteral("1 234 567"));
+
+    // Tab into a field: the blanks go, the caret stands at the end, nothing is selected.
+    QTest::keyClick(window_->EditFieldBaseOrg, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(window_->EditFieldNbre->hasFocus());
+    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234567"));
+    QCOMPARE(window_->EditFieldNbre->cursorPosition(), 7);
+    QVERIFY(!window_->EditFieldNbre->hasSelectedText());
+    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QVERIFY(!window_->TimerTempo->isActive());
+
+    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Tab);
+    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("12D687"));
+    QCOMPARE(window_->EditFieldBaseOrg->cursorPosition(), 6);
+    QVERIFY(!window_->EditFieldBaseOrg->hasSelectedText());
+
+    // Plain display: leaving writes the number without groups.
+    Fncts::AinitProg = false;
+    window_->CheckBoxFormatAuto->setChecked(false);
+    Fncts::AinitProg = true;
+    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    window_->EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234567"));
+}
+
+void TstWinMainTyping::errorTextsSurviveTheFocusHandlers()
+{
+    type(window_->EditFieldBaseOrg, QStringLiteral("G"));
+    const QString error = Localisation::Txt_ErrNbre();
+    QTRY_COMPARE(window_->EditFieldNbre->text(), error);
+    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    window_->EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(window_->EditFieldNbre->text(), error);
+
+    type(window_->EditFieldBaseOrg, QStringLiteral("E8D4A51000"));
+    const QString overLimit = QStringLiteral("Plus grand nombre possible = 999 999 999 999");
+    QTRY_COMPARE(window_->EditFieldNbre->text(), overLimit);
+    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(window_->EditFieldNbre->text(), overLimit);
+
+    type(window_->EditFieldNbre, QStringLiteral("1.5"));
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), error);
+    window_->EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(window_->EditFieldBaseOrg->text(), error);
+}
+
+void TstWinMainTyping::otherWindowsTakingTheFocusChangeNothing()
+{
+    type(window_->EditFieldNbre, QStringLiteral("1234"));
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
+    QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
+    QApplication::sendEvent(window_->EditFieldNbre, &out);
+    QFocusEvent popupIn(QEvent::FocusIn, Qt::PopupFocusReason);
+    QApplication::sendEvent(window_->EditFieldNbre, &popupIn);
+    QVERIFY(window_->FocusNbre);
+    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234"));
+}
+
+void TstWinMainTyping::conversionFromTheDecimalField_data()
+{
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<int>("baseOrg");
+    QTest::addColumn<int>("baseDest");
+    QTest::addColumn<int>("alphabet");
+    QTest::addColumn<QString>("inBaseOrg");
+    QTest::addColumn<QString>("inBaseDest");
+    QTest::addColumn<bool>("areasWritten");   // with the error text
+    QTest::addColumn<int>("beeps");
+
+    const QString err = QStringLiteral("#Erreur Nbre !");
+    QTest::newRow("255") << "255" << 16 << 2 << 0 << "FF" << "1111 1111" << false << 0;
+    QTest::newRow("255 letters first") << "255" << 16 << 2 << 1 << "PP" << "BBBB BBBB" << false << 0;
+    QTest::newRow("0") << "0" << 16 << 2 << 0 << "0" << "0" << false << 0;
+    QTest::newRow("0 letters first") << "0" << 16 << 10 << 1 << "A" << "0" << false << 0;
+    QTest::newRow("largest") << "999 999 999 999" << 16 << 2 << 0 << "E8 D4 A5 0F FF"
+                             << "1110 1000 1101 0100 1010 0101 0000 1111 1111 1111" << false << 0;
+    QTest::newRow("base 36") << "1000000" << 36 << 8 << 0 << "LFLS" << "3 641 100" << false << 0;
+    QTest::newRow("empty") << "" << 16 << 2 << 0 << "" << "" << false << 0;
+    QTest::newRow("fraction") << "12.5" << 16 << 2 << 0 << err << err << false << 0;
+    QTest::newRow("negative") << "-5" << 16 << 2 << 0 << err << err << false << 0;
+    QTest::newRow("above the limit") << "999999999999.5" << 16 << 2 << 0 << err << err << true << 1;
+    QTest::newRow("not a number") << "abc" << 16 << 2 << 0 << err << err << true << 0;
+}
+
+void TstWinMainTyping::conversionFromTheDecimalField()
+{
+    QFETCH(QString, decimal);
+    QFETCH(int, baseOrg);
+    QFETCH(int, baseDest);
+    QFETCH(int, alphabet);
+    setRows(baseOrg, baseDest, alphabet);
+    window_->TxtAreaDecomp1er->setPlainText(QStringLiteral("before"));
+    window_->TxtAreaLettres->setPlainText(QStringLiteral("before"));
+    Fncts::AinitProg = false;
+    window_->EditFieldNbre->setText(decimal);
+    Fncts::AinitProg = true;
+    window_->DrapTimerNbre = true;
+
+    window_->ConvNbreBaseD();
+
+    QTEST(window_->EditFieldBaseOrg->text(), "inBaseOrg");
+    QTEST(window_->EditFieldBaseDest->text(), "inBaseDest");
+    QCOMPARE(window_->EditFieldNbre->text(), decimal);
+    QFETCH(bool, areasWritten);
+    const QString areas = areasWritten ? Localisation::Txt_ErrNbre() : QStringLiteral("before");
+    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), areas);
+    QCOMPARE(window_->TxtAreaLettres->toPlainText(), areas);
+    QTEST(program_.seams.beeper.count(), "beeps");
+    QVERIFY(program_.seams.dialogs.messages.isEmpty());
+}
+
+void TstWinMainTyping::conversionFromTheSourceBaseField_data()
+{
+    QTest::addColumn<QString>("source");
+    QTest::addColumn<int>("baseOrg");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("inBaseDest");
+    QTest::addColumn<int>("beeps");
+
+    const QString err = QStringLiteral("#Erreur Nbre !");
+    QTest::newRow("lower case") << "ff" << 16 << true << "255" << "1111 1111" << 0;
+    QTest::newRow("leading zeros") << "00FF" << 16 << false << "255" << "11111111" << 0;
+    QTest::newRow("grouped result") << "F4240" << 16 << true << "1 000 000" << "1111 0100 0010 0100 0000" << 0;
+    QTest::newRow("base 10 reads a decimal") << "1.5" << 10 << true << "1" << "1" << 0;
+    QTest::newRow("not a digit") << "G" << 16 << true << err << err << 1;
+    QTest::newRow("above the limit") << "E8D4A51000" << 16 << true
+                                     << "Plus grand nombre possible = 999 999 999 999" << err << 1;
+    QTest::newRow("above the limit, plain") << "E8D4A51000" << 16 << false
+                                            << "Plus grand nombre possible = 999999999999" << err << 1;
+    QTest::newRow("empty") << "" << 16 << true << "" << "" << 0;
+}
+
+void TstWinMainTyping::conversionFromTheSourceBaseField()
+{
+    QFETCH(QString, source);
+    QFETCH(int, baseOrg);
+    QFETCH(bool, grouped);
+    setRows(baseOrg, 2, 0);
+    Fncts::AinitProg = false;
+    window_->CheckBoxFormatAuto->setChecked(grouped);
+    window_->EditFieldBaseOrg->setText(source);
+    Fncts::AinitProg = true;
+    window_->DrapTimerNbre = false;
+    window_->FocusNbre = false;
+
+    window_->ConvNbreBaseD();
+
+    QTEST(window_->EditFieldNbre->text(), "decimal");
+    QTEST(window_->EditFieldBaseDest->text(), "inBaseDest");
+    QCOMPARE(window_->EditFieldBaseOrg->text(), source);
+    QTEST(program_.seams.beeper.count(), "beeps");
+}
+
+void TstWinMainTyping::theCrossCheckAgreesForRandomValues()
+{
+    QRandomGenerator random(20240607);
+    window_->DrapTimerNbre = true;
+    for (int i = 0; i < 3000; ++i) {
+        // Small values, and values spread over every digit count up to the limit.
+        const auto limit = static_cast<quint64>(i % 2 ? 1000 : window_->NbreMax + 1);
+        const quint64 value = random.bounded(limit);
+        setRows(2 + int(random.bounded(35)), 2 + int(random.bounded(35)), int(random.bounded(2)));
+        Fncts::AinitProg = false;
+        window_->EditFieldNbre->setText(QString::number(value));
+        Fncts::AinitProg = true;
+        window_->ConvNbreBaseD();
+        QVERIFY2(!window_->EditFieldBaseDest->text().startsWith(QLatin1Char('#')), qPrintable(QString::number(value)));
+    }
+    QVERIFY(program_.seams.dialogs.messages.isEmpty());
+    QCOMPARE(program_.seams.beeper.count(), 0);
+}
+
+void TstWinMainTyping::handlersWaitForTheEndOfStartUp()
+{
+    type(window_->EditFieldNbre, QStringLiteral("21"));
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("15"));
+    Fncts::AinitProg = false;
+    window_->PopupMenuBaseOrg->setCurrentIndex(0);
+    window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
+    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("15"));
+    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un euros zéro centime"));
+    Fncts::AinitProg = true;
+    window_->PopupMenuBaseOrg->setCurrentIndex(1);
+    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("210"));
+    window_->EditFieldMonnaies->setText(QStringLiteral("francs"));
+    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un francs zéro centime"));
+}
+
+void TstWinMainTyping::theListSegmentStaysClearWithoutItsWindow()
+{
+    auto* segment = window_->SegButtListNb1ers->findChild<QPushButton*>();
+    QTest::mouseClick(segment, Qt::LeftButton);
+    QVERIFY(!window_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(!segment->hasFocus());
+
+    int shown = 0;
+    int closed = 0;
+    window_->setPrimeListWindowHooks({[&shown] { return ++shown > 0; }, [&closed] { ++closed; }, {}});
+    QTest::mouseClick(segment, Qt::LeftButton);
+    QVERIFY(window_->SegButtListNb1ers->isSegmentSelected(0));
+    QTest::mouseClick(segment, Qt::LeftButton);
+    QCOMPARE(shown, 1);
+    QCOMPARE(closed, 1);
+    window_->setPrimeListWindowHooks({});
+}
+
+QTEST_MAIN(TstWinMainTyping)
+#include "tst_win_main_typing.moc"

@@ -1,0 +1,158 @@
+// The words driver (language, cents, currency names, options) and the copy
+// buttons with the hidden reset of the currency names.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTest>
+#include <QTextEdit>
+
+#include "localisation.h"
+#include "copy_button.h"
+#include "masked_line_edit.h"
+#include "started_program.h"
+
+using namespace MainWindowTests;
+
+class TstWinMainWords : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { window_ = program_.start(); }
+    void cleanupTestCase() { program_.stop(); }
+    void init() { program_.seams.dialogs.messages.clear(); }
+
+    void spellsTheNumberWithItsCurrency_data();
+    void spellsTheNumberWithItsCurrency();
+    void copyButtonsPutTheirResultOnTheClipboard();
+    void altOnTheWordsButtonOffersTheDefaultNames();
+
+private:
+    StartedProgram program_;
+    WinMain* window_ = nullptr;
+};
+
+void TstWinMainWords::spellsTheNumberWithItsCurrency_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<int>("language");   // 0 en, 1 fr, 2 ch be
+    QTest::addColumn<bool>("hyphens");
+    QTest::addColumn<bool>("capital");
+    QTest::addColumn<QString>("plural");   // the unit's plural name
+    QTest::addColumn<QString>("words");
+
+    const QString euros = QStringLiteral("euros");
+    QTest::newRow("21") << "21" << 1 << false << false << euros << "vingt et un euros zéro centime";
+    QTest::newRow("hyphens") << "21" << 1 << true << false << euros << "vingt-et-un euros zéro centime";
+    QTest::newRow("capital") << "21" << 1 << false << true << euros << "Vingt et un euros zéro centime";
+    QTest::newRow("english") << "21" << 0 << false << false << euros << "twenty one euros zero centime";
+    QTest::newRow("english both options") << "21.21" << 0 << true << true << euros
+                                          << "Twenty-one euros twenty-one centimes";
+    QTest::newRow("fifty cents") << "1.5" << 1 << false << false << euros << "un euro cinquante centimes";
+    QTest::newRow("fifty cents again") << "12.50" << 1 << false << false << euros
+                                       << "douze euros cinquante centimes";
+    QTest::newRow("12.0 is 12") << "12.0" << 1 << false << false << euros << "douze euros zéro centime";
+    QTest::newRow("zero") << "0" << 1 << false << false << euros << "zéro euro zéro centime";
+    QTest::newRow("one cent") << "0.01" << 1 << false << false << euros << "zéro euro un centime";
+    QTest::newRow("five cents") << "0.05" << 1 << false << false << euros << "zéro euro cinq centimes";
+    QTest::newRow("ten cents") << "0.10" << 1 << false << false << euros << "zéro euro dix centimes";
+    QTest::newRow("two") << "2" << 1 << false << false << euros << "deux euros zéro centime";
+    QTest::newRow("grouped") << "1 000 000" << 1 << false << false << euros << "un million d'euros zéro centime";
+    QTest::newRow("million of dollars") << "1000000" << 1 << false << false << "dollars"
+                                        << "un million de dollars zéro centime";
+    QTest::newRow("belgian") << "80" << 2 << false << false << euros << "huitante euros zéro centime";
+    QTest::newRow("two-word name keeps its blank") << "2" << 1 << true << false << "dollars US"
+                                                   << "deux dollars US zéro centime";
+    QTest::newRow("rounded to the cent") << "1.999" << 1 << false << false << euros << "deux euros zéro centime";
+    QTest::newRow("twelve digits") << "999999999999" << 1 << false << false << euros
+                                   << "neuf cent quatre-vingt-dix-neuf milliards neuf cent quatre-vingt-dix-neuf "
+                                      "millions neuf cent quatre-vingt-dix-neuf mille neuf cent quatre-vingt-dix-neuf "
+                                      "euros zéro centime";
+    QTest::newRow("english beyond nine digits")
+        << "1234567890" << 0 << false << false << euros
+        << "Vous devez entrer un nombre en dessous d'un billion (mille milliards) !";
+    QTest::newRow("negative") << "-3" << 1 << false << false << euros
+                              << "#Erreur Nbre !\nVous devez entrer un nombre positif !";
+    QTest::newRow("not a number") << "1.2.3" << 1 << false << false << euros << "#Erreur Nbre !";
+    QTest::newRow("empty") << " " << 1 << false << false << euros << "";
+}
+
+void TstWinMainWords::spellsTheNumberWithItsCurrency()
+{
+    QFETCH(QString, number);
+    QFETCH(int, language);
+    QFETCH(bool, hyphens);
+    QFETCH(bool, capital);
+    QFETCH(QString, plural);
+    Fncts::AinitProg = false;
+    window_->EditFieldNbre->setText(number);
+    window_->PopupMenuLg->setCurrentIndex(language);
+    window_->CheckBoxTrUnion->setChecked(hyphens);
+    window_->CheckBoxMajusc->setChecked(capital);
+    window_->EditFieldMonnaies->setText(plural);
+    Fncts::AinitProg = true;
+
+    window_->ConvNbreLettresD();
+
+    QTEST(window_->TxtAreaLettres->toPlainText(), "words");
+    QVERIFY(program_.seams.dialogs.messages.isEmpty());
+}
+
+void TstWinMainWords::copyButtonsPutTheirResultOnTheClipboard()
+{
+    window_->EditFieldBaseOrg->setText(QStringLiteral("12 D6 87"));
+    window_->EditFieldBaseDest->setText(QStringLiteral("#Erreur Nbre !"));
+    window_->TxtAreaDecomp1er->setPlainText(QStringLiteral("127 x 9 721"));
+    window_->TxtAreaLettres->setPlainText(QStringLiteral("sept euros zéro centime"));
+    TestSupport::FakeClipboard& clipboard = program_.seams.clipboard;
+    clipboard.texts.clear();
+
+    QTest::mouseClick(window_->PushButtonPressPapBOrg, Qt::LeftButton);
+    QTest::mouseClick(window_->PushButtonPressPapBDest, Qt::LeftButton);
+    QTest::mouseClick(window_->PushButtonPressPapPrem, Qt::LeftButton);
+    QTest::mouseClick(window_->PushButtonPressPapLettr, Qt::LeftButton);
+    QCOMPARE(clipboard.texts, (QStringList{"12 D6 87", "#Erreur Nbre !", "127 x 9 721", "sept euros zéro centime"}));
+    QCOMPARE(program_.seams.beeper.count(), 0);
+}
+
+void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
+{
+    TestSupport::SeamFakes& seams = program_.seams;
+    seams.clipboard.texts.clear();
+    seams.beeper.ticks.clear();
+    seams.keyboard.held = Qt::AltModifier;
+    Fncts::AinitProg = false;
+    window_->EditFieldMonnaie->setText(QStringLiteral("dollar"));
+    window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
+    window_->EditFieldCentime->setText(QStringLiteral("cent"));
+    window_->EditFieldCentimes->setText(QStringLiteral("cents"));
+    window_->EditFieldNbre->setText(QStringLiteral("2"));
+    window_->PopupMenuLg->setCurrentIndex(1);
+
+    // Before the end of start-up: nothing at all.
+    window_->PushButtonPressPapLettr_Pressed();
+    QVERIFY(seams.dialogs.messages.isEmpty());
+    Fncts::AinitProg = true;
+
+    seams.dialogs.answers = {2};
+    window_->PushButtonPressPapLettr_Pressed();
+    QCOMPARE(seams.dialogs.messages.size(), 1);
+    QCOMPARE(seams.dialogs.messages.first().text, QStringLiteral("Remettre les devises par défaut ?"));
+    QCOMPARE(seams.dialogs.messages.first().cancel, QStringLiteral("Annuler"));
+    QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("dollars"));
+
+    seams.dialogs.answers = {1};
+    window_->PushButtonPressPapLettr_Pressed();
+    QCOMPARE(window_->EditFieldMonnaie->text(), QStringLiteral("euro"));
+    QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("euros"));
+    QCOMPARE(window_->EditFieldCentime->text(), QStringLiteral("centime"));
+    QCOMPARE(window_->EditFieldCentimes->text(), QStringLiteral("centimes"));
+    // Each new name reran the words.
+    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("deux euros zéro centime"));
+    QCOMPARE(seams.beeper.count(), 2);
+    QVERIFY(seams.clipboard.texts.isEmpty());
+    seams.keyboard.held = Qt::NoModifier;
+}
+
+QTEST_MAIN(TstWinMainWords)
+#include "tst_win_main_words.moc"

@@ -1,0 +1,255 @@
+// The calculation service's core with plain threads: jobs on its worker,
+// results handed back by value, the stop request set from another thread, and
+// a quit in the middle of a job. Built in every configuration and run under
+// ThreadSanitizer.
+#include "calculation_core.h"
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <cstdint>
+#include <cstdio>
+#include <deque>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+#include "ticks.h"
+
+using calculation::CalculationCore;
+using calculation::JobKind;
+using calculation::JobResult;
+using namespace std::chrono_literals;
+
+namespace {
+
+int passed = 0;
+int failed = 0;
+
+void check(bool ok, const char* what, long long detail = 0)
+{
+    if (ok) {
+        ++passed;
+        return;
+    }
+    ++failed;
+    std::printf("FAIL: %s (%lld)\n", what, detail);
+}
+
+constexpr std::uint64_t CapBytes = std::uint64_t{64} << 20;
+constexpr std::uint64_t TwelveDigitPrime = 999'999'999'989;
+
+// Receives the results as the interface thread would: from a queue filled by
+// the worker. Records whether the core already counted as idle at delivery.
+class Results {
+public:
+    CalculationCore::Finished sink(const CalculationCore* const& core)
+    {
+        return [this, &core](JobResult&& result) {
+            const bool idle = core == nullptr || !core->running();
+            std::lock_guard lock(mutex_);
+            idleAtDelivery_ = idleAtDelivery_ && idle;
+            queue_.push_back(std::move(result));
+            arrived_.notify_all();
+        };
+    }
+
+    bool next(JobResult& result, std::chrono::milliseconds timeout = 10s)
+    {
+        std::unique_lock lock(mutex_);
+        if (!arrived_.wait_for(lock, timeout, [this] { return !queue_.empty(); }))
+            return false;
+        result = std::move(queue_.front());
+        queue_.pop_front();
+        return true;
+    }
+
+    std::size_t pending()
+    {
+        std::lock_guard lock(mutex_);
+        return queue_.size();
+    }
+
+    bool idleAtDelivery()
+    {
+        std::lock_guard lock(mutex_);
+        return idleAtDelivery_;
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable arrived_;
+    std::deque<JobResult> queue_;
+    bool idleAtDelivery_ = true;
+};
+
+bool isPrime(std::uint64_t n)
+{
+    if (n < 2)
+        return false;
+    for (std::uint64_t d = 2; d * d <= n; ++d)
+        if (n % d == 0)
+            return false;
+    return true;
+}
+
+void jobsRunOnTheWorkerAndComeBackByValue()
+{
+    std::atomic<bool> stop{false};
+    Results results;
+    const CalculationCore* watched = nullptr;
+    CalculationCore core(stop, CapBytes, results.sink(watched));
+    watched = &core;
+
+    const std::uint64_t first = core.startFactorization(606);
+    check(first != 0, "a job starts");
+    JobResult result;
+    check(results.next(result), "the factorization ends");
+    check(result.kind == JobKind::Factorize && result.ticket == first && result.parameter == 606,
+          "the result names its job");
+    check(result.factors == std::vector<std::uint64_t>{2, 3, 101}, "606 = 2 x 3 x 101");
+    check(!core.running() && core.last() == 101, "the list ends at the largest factor", core.last());
+
+    const std::uint64_t second = core.startGrowth(0);
+    check(results.next(result) && result.ticket == second && result.ticket > first, "tickets grow");
+    check(result.growth.lastPrime == 103 && result.growth.end == engines::GrowthEnd::Finished,
+          "bound 0 adds one prime", result.growth.lastPrime);
+
+    // A job on the list builds its list aside and swaps it in whole.
+    core.startOnList([](engines::PrimeList& primes, const calculation::JobContext& context) {
+        engines::PrimeList loaded{2, 3, 5, 7, 11, 13};
+        primes.swap(loaded);
+        return std::any(context.memoryCapBytes);
+    });
+    check(results.next(result) && result.kind == JobKind::OnList, "the job on the list ends");
+    check(std::any_cast<std::uint64_t>(result.value) == CapBytes, "its own result comes back");
+    check(core.count() == 6 && core.range(4, 10) == std::vector<std::uint64_t>{11, 13}, "the swapped list is read");
+    check(results.idleAtDelivery(), "every result arrives after the worker let go of the list");
+}
+
+void stopFromAnotherThreadEndsTheJobAndTheNextOneRuns()
+{
+    std::atomic<bool> stop{false};
+    Results results;
+    const CalculationCore* watched = nullptr;
+    CalculationCore core(stop, CapBytes, results.sink(watched));
+    watched = &core;
+
+    for (int round = 0; round < 8; ++round) {
+        stop = false;
+        core.startGrowth(4'000'000'000ULL);
+        std::thread stopper([&stop, round] {
+            std::this_thread::sleep_for(std::chrono::milliseconds(round));
+            stop = true;
+        });
+        JobResult result;
+        const auto started = std::chrono::steady_clock::now();
+        check(results.next(result, 5s), "the stopped growth ends", round);
+        stopper.join();
+        const auto took = std::chrono::steady_clock::now() - started;
+        check(took < 2s, "promptly", std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
+        check(result.growth.end == engines::GrowthEnd::Stopped, "as stopped", round);
+        const std::uint64_t n = core.count();
+        check(core.last() == result.growth.lastPrime && isPrime(core.at(n - 1)) && core.at(n - 2) < core.at(n - 1),
+              "the list stays a list of primes", static_cast<long long>(n));
+        core.resetToSeed();
+    }
+
+    // Stopped, then started again: the factorization of a twelve-digit prime.
+    stop = false;
+    core.startFactorization(TwelveDigitPrime);
+    JobResult result;
+    check(results.next(result) && result.factors == std::vector<std::uint64_t>{TwelveDigitPrime},
+          "a twelve-digit prime is its own factor");
+    check(results.idleAtDelivery(), "results arrive after the worker let go of the list");
+}
+
+// What a quit does while a job runs: the destructor asks it to stop, waits for
+// the worker and hands nothing more back.
+void quitDuringAJobStopsItAndDeliversNothing()
+{
+    std::atomic<bool> stop{false};
+    Results results;
+    std::atomic<bool> entered{false};
+    {
+        const CalculationCore* watched = nullptr;
+        CalculationCore core(stop, CapBytes, results.sink(watched));
+        core.setStartHook([&entered](JobKind) { entered = true; });
+        core.startGrowth(4'000'000'000ULL);
+        while (!entered)
+            std::this_thread::yield();
+        std::this_thread::sleep_for(2ms);
+    }
+    check(stop.load(), "the quit set the stop request");
+    check(results.pending() == 0, "no result after the quit");
+
+    // A service that never ran a job quits at once.
+    const auto started = std::chrono::steady_clock::now();
+    {
+        std::atomic<bool> unused{false};
+        CalculationCore idle(unused, CapBytes, nullptr);
+    }
+    check(std::chrono::steady_clock::now() - started < 1s, "an idle service quits at once");
+}
+
+// A held job (the tests' start hook) waits; waitUntilIdle returns once it ends.
+void aHeldJobCountsAsRunningUntilItEnds()
+{
+    std::atomic<bool> stop{false};
+    Results results;
+    const CalculationCore* watched = nullptr;
+    CalculationCore core(stop, CapBytes, results.sink(watched));
+    watched = &core;
+    std::atomic<bool> release{false};
+    core.setStartHook([&release](JobKind) {
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+    });
+    core.startFactorization(12);
+    std::this_thread::sleep_for(20ms);
+    check(core.running() && results.pending() == 0, "held, it counts as running");
+    std::thread releaser([&release] {
+        std::this_thread::sleep_for(10ms);
+        release = true;
+    });
+    core.waitUntilIdle();
+    releaser.join();
+    check(!core.running(), "idle once it ended");
+    JobResult result;
+    check(results.next(result) && result.factors == std::vector<std::uint64_t>{2, 2, 3}, "12 = 2 x 2 x 3");
+}
+
+class PastDeadline final : public platform::TickSource {
+public:
+    std::int64_t ticks() const override { return 100; }
+};
+
+void theQuickAttemptRunsOnTheCallersThreadUntilItsDeadline()
+{
+    std::atomic<bool> stop{false};
+    CalculationCore core(stop, CapBytes, nullptr);
+    const PastDeadline clock;
+    check(core.factorizeNow(TwelveDigitPrime, engines::Deadline{99, clock}) == std::vector<std::uint64_t>{0},
+          "a passed deadline stops the attempt");
+    check(stop.load(), "and sets the stop request");
+    stop = false;
+    check(core.factorizeNow(TwelveDigitPrime, engines::Deadline{100, clock})
+              == std::vector<std::uint64_t>{TwelveDigitPrime},
+          "within its deadline it finishes");
+    const std::uint64_t before = core.last();
+    check(core.growNow(0).lastPrime > before && core.last() > before, "the list grows on the caller's thread");
+}
+
+} // namespace
+
+int main()
+{
+    jobsRunOnTheWorkerAndComeBackByValue();
+    stopFromAnotherThreadEndsTheJobAndTheNextOneRuns();
+    quitDuringAJobStopsItAndDeliversNothing();
+    aHeldJobCountsAsRunningUntilItEnds();
+    theQuickAttemptRunsOnTheCallersThreadUntilItsDeadline();
+
+    std::printf("%d passed, %d failed\n", passed, failed);
+    return failed == 0 ? 0 : 1;
+}
