@@ -125,14 +125,26 @@ void App::setResourcesFolder(const QString& folder)
     resourcesFolder_ = folder;
 }
 
-void App::setMainWindow(QWidget* window)
+void App::registerWindow(AppWindow* window)
 {
-    mainWindow_ = window;
+    if (window == nullptr || windows_.contains(window))
+        return;
+    if (AppWindow* sameKind = openWindow(window->windowKind()))
+        windows_.removeOne(sameKind);
+    windows_.append(window);
 }
 
-QWidget* App::mainWindow() const
+void App::unregisterWindow(AppWindow* window)
 {
-    return mainWindow_;
+    windows_.removeOne(window);
+}
+
+AppWindow* App::openWindow(AppWindow::Kind kind) const
+{
+    for (AppWindow* window : windows_)
+        if (window->windowKind() == kind)
+            return window;
+    return nullptr;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

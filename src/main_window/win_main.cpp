@@ -104,7 +104,7 @@ void WinMain::Layout()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     App* app = App::instance();
     setMenuBar(app->MenuBar1());
-    app->setMainWindow(this);
+    app->registerWindow(this);
 }
 
 void WinMain::CreateControls()
