@@ -7,6 +7,7 @@
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "app_window.h"
@@ -27,6 +28,9 @@ class QTimer;
 class RadioGroup;
 class SegmentedButton;
 class UrlConnection;
+namespace Ui {
+class WinMain;
+}
 
 class WinMain : public QMainWindow, public AppWindow {
     Q_OBJECT
@@ -54,7 +58,7 @@ public:
     std::uint64_t ThrPn1 = 0;
     std::int64_t TicksFinCalc = 0;
 
-    // Controls, in the order of creation.
+    // Controls, in the order of creation; the form file holds their design.
     MaskedLineEdit* EditFieldNbre = nullptr;
     QGroupBox* GroupBoxLettre = nullptr;
     CopyButton* PushButtonPressPapLettr = nullptr;
@@ -145,11 +149,10 @@ private:
 
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
     void bindEvents();
     void quitApplication();
 
+    std::unique_ptr<Ui::WinMain> form_;
     std::vector<std::uint64_t> Nbre_Decompose;
     QString MemErrDecomp;
     QString MemErrConv;

@@ -15,7 +15,7 @@
 #include "fakes.h"
 #include "fncts_windows.h"
 #include "segmented_button.h"
-#include "ui_blocker_label.h"
+#include "blocker_label.h"
 
 using TestSupport::SeamFakes;
 
