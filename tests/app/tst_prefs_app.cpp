@@ -1,6 +1,7 @@
 // Reading and writing the preferences file through App, with a stand-in main
 // window that records what it is given.
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -28,6 +29,7 @@ private slots:
     void unreadableFileIsFirstRun();
     void saveWithoutPreferencesFolderWritesNothing();
     void failedSaveBeepsAndTells();
+    void saveCutShortKeepsTheOldFileAndTells();
 
 private:
     void writePrefs(const QByteArray& bytes);
@@ -251,6 +253,26 @@ void TestPrefsApp::failedSaveBeepsAndTells()
     QCOMPARE(fakes_->beeper.count(), 3);
     QCOMPARE(fakes_->dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
+}
+
+// The disk refuses the bytes only when they leave the save's buffer: a file
+// cut short must not replace the old one, and the user is told.
+void TestPrefsApp::saveCutShortKeepsTheOldFileAndTells()
+{
+    QFile fixture(QFINDTESTDATA("data/prefs/full.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray old = fixture.readAll();
+    writePrefs(old);
+
+    QProcess program;
+    program.start(QStringLiteral(ZV_LIMITED_SAVE), {"--fsize", "64", "prefs", folder_->path()});
+    QVERIFY(program.waitForFinished(30'000));
+    QCOMPARE(program.exitCode(), 0);
+    QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
+             (QStringList{"beep", "beep", "beep",
+                          "message Error ! Please contact the authors.|PrefsSauver, problem while writing file!"}));
+    QCOMPARE(readPrefs(), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
 }
 
 QTEST_MAIN(TestPrefsApp)

@@ -6,6 +6,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "failing_device.h"
 #include "fakes.h"
 #include "prefs_file.h"
 
@@ -56,6 +57,7 @@ private slots:
     void readsOverDefaults();
     void writtenFormIsExact();
     void valueWithLineBreakStaysOnItsLine();
+    void readErrorKeepsTheLinesBefore();
     void languageRows_data();
     void languageRows();
     void placesMainWindow_data();
@@ -119,6 +121,22 @@ void TestPrefsFile::valueWithLineBreakStaysOnItsLine()
     QCOMPARE(back.centime, QStringLiteral("Base Org :@: 3  x"));
     QCOMPARE(back.baseOrg, 14);
     QCOMPARE(back.primeFile, QString());   // such a path would name another file
+}
+
+void TestPrefsFile::readErrorKeepsTheLinesBefore()
+{
+    const QByteArray bytes = "Base Org :@: 3\nMonnaie :@: x\n";
+    TestSupport::FailingDevice device(bytes, bytes.indexOf('\n') + 1);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QStringList lines;
+    QVERIFY(!PrefsFile::readLines(device, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("Base Org :@: 3")});
+
+    TestSupport::FailingDevice whole(bytes, bytes.size());
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    lines.clear();
+    QVERIFY(PrefsFile::readLines(whole, lines));
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestPrefsFile::languageRows_data()
