@@ -15,6 +15,7 @@
 #include "app.h"
 #include "ui_win_main.h"
 #include "copy_button.h"
+#include "fixed_size_window.h"
 #include "form_colours.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
@@ -74,6 +75,7 @@ void WinMain::Layout()
     form_->setupUi(this);
     setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint | Qt::WindowSystemMenuHint
                    | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
+    FixedSizeWindow::keep(this);
     // The window takes the size of its menu bar and content, and keeps it.
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     App* app = App::instance();

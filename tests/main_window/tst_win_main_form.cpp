@@ -156,6 +156,18 @@ void TstWinMainForm::keepsItsSize()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Zorvane"));
     QVERIFY(window_->menuBar() == program_->app.MenuBar1());
+
+    // Neither full screen nor maximised, however asked: the window stays as it was.
+    const QRect geometry = window_->geometry();
+    for (Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+        window_->setWindowState(state);
+        QTRY_COMPARE(window_->windowState(), Qt::WindowNoState);
+        QCOMPARE(window_->geometry(), geometry);
+    }
+    window_->showFullScreen();
+    QTRY_COMPARE(window_->windowState(), Qt::WindowNoState);
+    QCOMPARE(window_->geometry(), geometry);
+    QVERIFY(window_->isVisible());
 }
 
 void TstWinMainForm::tabVisitsTheInputsInOrder()
