@@ -14,57 +14,6 @@ namespace {
 const QString separator = QStringLiteral(" :@: ");
 const QString sqlDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
 
-enum class Key {
-    DateLaunch,
-    DejaDonne,
-    AutoCheckUpdate,
-    Volume,
-    WinMain,
-    Majuscule,
-    WinNbres1ers,
-    ListeVisible,
-    PrimeFile,
-    NbPparLigne,
-    BaseOrg,
-    BaseDest,
-    Base09AZ,
-    FormatAuto,
-    TraitUnion,
-    Langue,
-    Monnaie,
-    Centime,
-    Monnaies,
-    Centimes,
-};
-
-// The keys in the order the file is written.
-struct KeyName {
-    Key key;
-    const char* name;
-};
-constexpr KeyName keys[] = {
-    {Key::DateLaunch, "Date Launch"},
-    {Key::DejaDonne, "Deja Envoye Don 03"},
-    {Key::AutoCheckUpdate, "Auto Check Update"},
-    {Key::Volume, "Volume Sonore"},
-    {Key::WinMain, "Fenetre WinMain"},
-    {Key::Majuscule, "Majuscule"},
-    {Key::WinNbres1ers, "Fenetre WinNbres_1ers"},
-    {Key::ListeVisible, "Liste Nb1ers Visible"},
-    {Key::PrimeFile, "Fichier Nbres 1ers"},
-    {Key::NbPparLigne, "Nbre Nb Prem par Lignes"},
-    {Key::BaseOrg, "Base Org"},
-    {Key::BaseDest, "Base Dest"},
-    {Key::Base09AZ, "Nbre Base 09AZ"},
-    {Key::FormatAuto, "Format Auto"},
-    {Key::TraitUnion, "Trait d'union"},
-    {Key::Langue, "Langue Nombre Lettre"},
-    {Key::Monnaie, "Monnaie"},
-    {Key::Centime, "Centime"},
-    {Key::Monnaies, "Monnaies"},
-    {Key::Centimes, "Centimes"},
-};
-
 bool readBool(const QString& value)
 {
     return value.compare(QLatin1String("True"), Qt::CaseInsensitive) == 0;
@@ -121,122 +70,80 @@ QString singleLine(QString text)
     return text;
 }
 
-QString valueOf(const Settings& s, Key key)
+QString listText(std::initializer_list<int> values)
 {
-    switch (key) {
-    case Key::DateLaunch:
-        return s.dateLaunch.isValid() ? s.dateLaunch.toLocalTime().toString(sqlDateTime) : QString();
-    case Key::DejaDonne:
-        return boolText(s.dejaDonne);
-    case Key::AutoCheckUpdate:
-        return boolText(s.autoCheckUpdt);
-    case Key::Volume:
-        return QString::number(s.volume);
-    case Key::WinMain:
-        return QStringLiteral("%1,%2,%3,%4").arg(s.winMainLeft).arg(s.winMainTop).arg(s.winMainWidth).arg(s.winMainHeight);
-    case Key::Majuscule:
-        return boolText(s.majuscule);
-    case Key::WinNbres1ers:
-        return QStringLiteral("%1,%2,%3,%4").arg(s.winNBP[0]).arg(s.winNBP[1]).arg(s.winNBP[2]).arg(s.winNBP[3]);
-    case Key::ListeVisible:
-        return boolText(s.listeVisible);
-    case Key::PrimeFile:
-        // A path cut at a line break would name another file: keep none.
-        return holdsLineBreak(s.primeFile) ? QString() : s.primeFile;
-    case Key::NbPparLigne:
-        return QString::number(s.nbPparLigne);
-    case Key::BaseOrg:
-        return QString::number(s.baseOrg);
-    case Key::BaseDest:
-        return QString::number(s.baseDest);
-    case Key::Base09AZ:
-        return QString::number(s.base09AZ);
-    case Key::FormatAuto:
-        return boolText(s.formatAuto);
-    case Key::TraitUnion:
-        return boolText(s.traitUnion);
-    case Key::Langue:
-        return singleLine(s.langue);
-    case Key::Monnaie:
-        return singleLine(s.monnaie);
-    case Key::Centime:
-        return singleLine(s.centime);
-    case Key::Monnaies:
-        return singleLine(s.monnaies);
-    case Key::Centimes:
-        return singleLine(s.centimes);
-    }
-    return QString();
+    QStringList fields;
+    for (int value : values)
+        fields.append(QString::number(value));
+    return fields.join(QLatin1Char(','));
 }
 
-void store(Settings& s, Key key, const QString& value)
-{
-    switch (key) {
-    case Key::DateLaunch:
-        if (const QDateTime date = readDateTime(value); date.isValid())
-            s.dateLaunch = date;
-        break;
-    case Key::DejaDonne:
-        s.dejaDonne = readBool(value);
-        break;
-    case Key::AutoCheckUpdate:
-        s.autoCheckUpdt = readBool(value);
-        break;
-    case Key::Volume:
-        s.volume = readInt16(value);
-        break;
-    case Key::WinMain:
-        s.winMainLeft = listField(value, 1);
-        s.winMainTop = listField(value, 2);
-        break;
-    case Key::Majuscule:
-        s.majuscule = readBool(value);
-        break;
-    case Key::WinNbres1ers:
-        for (int i = 0; i < 4; ++i)
-            s.winNBP[i] = listField(value, i + 1);
-        break;
-    case Key::ListeVisible:
-        s.listeVisible = readBool(value);
-        break;
-    case Key::PrimeFile:
-        s.primeFile = value;
-        break;
-    case Key::NbPparLigne:
-        s.nbPparLigne = readInt16(value);
-        break;
-    case Key::BaseOrg:
-        s.baseOrg = readInt32(value);
-        break;
-    case Key::BaseDest:
-        s.baseDest = readInt32(value);
-        break;
-    case Key::Base09AZ:
-        s.base09AZ = readInt32(value);
-        break;
-    case Key::FormatAuto:
-        s.formatAuto = readBool(value);
-        break;
-    case Key::TraitUnion:
-        s.traitUnion = readBool(value);
-        break;
-    case Key::Langue:
-        s.langue = value;
-        break;
-    case Key::Monnaie:
-        s.monnaie = value;
-        break;
-    case Key::Centime:
-        s.centime = value;
-        break;
-    case Key::Monnaies:
-        s.monnaies = value;
-        break;
-    case Key::Centimes:
-        s.centimes = value;
-        break;
-    }
-}
+// One row per key, in the order the file is written: its name, how its value
+// is written from the settings, and how a value read is stored into them.
+struct KeyRow {
+    const char* name;
+    QString (*write)(const Settings& s);
+    void (*read)(Settings& s, const QString& value);
+};
+
+const KeyRow keys[] = {
+    {"Date Launch",
+     [](const Settings& s) {
+         return s.dateLaunch.isValid() ? s.dateLaunch.toLocalTime().toString(sqlDateTime) : QString();
+     },
+     [](Settings& s, const QString& value) {
+         if (const QDateTime date = readDateTime(value); date.isValid())
+             s.dateLaunch = date;
+     }},
+    {"Deja Envoye Don 03", [](const Settings& s) { return boolText(s.dejaDonne); },
+     [](Settings& s, const QString& value) { s.dejaDonne = readBool(value); }},
+    {"Auto Check Update", [](const Settings& s) { return boolText(s.autoCheckUpdt); },
+     [](Settings& s, const QString& value) { s.autoCheckUpdt = readBool(value); }},
+    {"Volume Sonore", [](const Settings& s) { return QString::number(s.volume); },
+     [](Settings& s, const QString& value) { s.volume = readInt16(value); }},
+    {"Fenetre WinMain",
+     [](const Settings& s) { return listText({s.winMainLeft, s.winMainTop, s.winMainWidth, s.winMainHeight}); },
+     // The window's size is its own: only its place is read.
+     [](Settings& s, const QString& value) {
+         s.winMainLeft = listField(value, 1);
+         s.winMainTop = listField(value, 2);
+     }},
+    {"Majuscule", [](const Settings& s) { return boolText(s.majuscule); },
+     [](Settings& s, const QString& value) { s.majuscule = readBool(value); }},
+    {"Fenetre WinNbres_1ers",
+     [](const Settings& s) { return listText({s.winNBP[0], s.winNBP[1], s.winNBP[2], s.winNBP[3]}); },
+     [](Settings& s, const QString& value) {
+         for (int i = 0; i < 4; ++i)
+             s.winNBP[i] = listField(value, i + 1);
+     }},
+    {"Liste Nb1ers Visible", [](const Settings& s) { return boolText(s.listeVisible); },
+     [](Settings& s, const QString& value) { s.listeVisible = readBool(value); }},
+    // A path cut at a line break would name another file: keep none.
+    {"Fichier Nbres 1ers", [](const Settings& s) { return holdsLineBreak(s.primeFile) ? QString() : s.primeFile; },
+     [](Settings& s, const QString& value) { s.primeFile = value; }},
+    {"Nbre Nb Prem par Lignes", [](const Settings& s) { return QString::number(s.nbPparLigne); },
+     [](Settings& s, const QString& value) { s.nbPparLigne = readInt16(value); }},
+    {"Base Org", [](const Settings& s) { return QString::number(s.baseOrg); },
+     [](Settings& s, const QString& value) { s.baseOrg = readInt32(value); }},
+    {"Base Dest", [](const Settings& s) { return QString::number(s.baseDest); },
+     [](Settings& s, const QString& value) { s.baseDest = readInt32(value); }},
+    {"Nbre Base 09AZ", [](const Settings& s) { return QString::number(s.base09AZ); },
+     [](Settings& s, const QString& value) { s.base09AZ = readInt32(value); }},
+    {"Format Auto", [](const Settings& s) { return boolText(s.formatAuto); },
+     [](Settings& s, const QString& value) { s.formatAuto = readBool(value); }},
+    {"Trait d'union", [](const Settings& s) { return boolText(s.traitUnion); },
+     [](Settings& s, const QString& value) { s.traitUnion = readBool(value); }},
+    {"Langue Nombre Lettre", [](const Settings& s) { return singleLine(s.langue); },
+     [](Settings& s, const QString& value) { s.langue = value; }},
+    {"Monnaie", [](const Settings& s) { return singleLine(s.monnaie); },
+     [](Settings& s, const QString& value) { s.monnaie = value; }},
+    {"Centime", [](const Settings& s) { return singleLine(s.centime); },
+     [](Settings& s, const QString& value) { s.centime = value; }},
+    {"Monnaies", [](const Settings& s) { return singleLine(s.monnaies); },
+     [](Settings& s, const QString& value) { s.monnaies = value; }},
+    {"Centimes", [](const Settings& s) { return singleLine(s.centimes); },
+     [](Settings& s, const QString& value) { s.centimes = value; }},
+};
 
 QString decodeLine(QByteArray raw)
 {
@@ -273,9 +180,9 @@ void apply(Settings& settings, const QStringList& lines)
             continue;   // no key: such a line matches none
         const QString key = line.left(at);
         const QString value = line.mid(at + separator.size());
-        for (const KeyName& known : keys) {
+        for (const KeyRow& known : keys) {
             if (key.compare(QLatin1String(known.name), Qt::CaseInsensitive) == 0) {
-                store(settings, known.key, value);
+                known.read(settings, value);
                 break;
             }
         }
@@ -285,8 +192,8 @@ void apply(Settings& settings, const QStringList& lines)
 QByteArray write(const Settings& settings)
 {
     QString text;
-    for (const KeyName& known : keys)
-        text += QLatin1String(known.name) + separator + valueOf(settings, known.key) + QLatin1Char('\n');
+    for (const KeyRow& known : keys)
+        text += QLatin1String(known.name) + separator + known.write(settings) + QLatin1Char('\n');
     return text.toUtf8();
 }
 
