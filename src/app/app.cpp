@@ -6,6 +6,7 @@
 #include <QMenuBar>
 #include <QWidget>
 
+#include "app_build_settings.h"
 #include "digit_grouping.h"
 #include "fncts_flags.h"
 #include "sound.h"
@@ -43,7 +44,7 @@ App* App::instance()
 
 QString App::ShortVersion()
 {
-    return QStringLiteral("1.5.7");
+    return QString::fromLatin1(AppBuildSettings::version);
 }
 
 QString App::LongVersion()
