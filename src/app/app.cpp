@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "calculation_service.h"
+#include "app_build_settings.h"
 #include "digit_grouping.h"
 #include "fncts_flags.h"
 #include "sound.h"
@@ -51,7 +52,7 @@ calculation::CalculationService& App::Calculation()
 
 QString App::ShortVersion()
 {
-    return QStringLiteral("1.5.7");
+    return QString::fromLatin1(AppBuildSettings::version);
 }
 
 QString App::LongVersion()
@@ -133,14 +134,26 @@ void App::setResourcesFolder(const QString& folder)
     resourcesFolder_ = folder;
 }
 
-void App::setMainWindow(QWidget* window)
+void App::registerWindow(AppWindow* window)
 {
-    mainWindow_ = window;
+    if (window == nullptr || windows_.contains(window))
+        return;
+    if (AppWindow* sameKind = openWindow(window->windowKind()))
+        windows_.removeOne(sameKind);
+    windows_.append(window);
 }
 
-QWidget* App::mainWindow() const
+void App::unregisterWindow(AppWindow* window)
 {
-    return mainWindow_;
+    windows_.removeOne(window);
+}
+
+AppWindow* App::openWindow(AppWindow::Kind kind) const
+{
+    for (AppWindow* window : windows_)
+        if (window->windowKind() == kind)
+            return window;
+    return nullptr;
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

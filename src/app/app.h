@@ -5,10 +5,12 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QString>
 #include <array>
 #include <memory>
 
+#include "app_window.h"
 #include "folder_item.h"
 #include "picture.h"
 
@@ -91,8 +93,12 @@ public:
     // with the stop request Fncts::ArretUrg.
     calculation::CalculationService& Calculation();
 
-    void setMainWindow(QWidget* window);
-    QWidget* mainWindow() const;
+    // The open windows. Each window registers itself as it opens and leaves
+    // when it closes; a window of a kind already open replaces it.
+    void registerWindow(AppWindow* window);
+    void unregisterWindow(AppWindow* window);
+    AppWindow* openWindow(AppWindow::Kind kind) const;
+    AppWindow* mainWindow() const { return openWindow(AppWindow::Kind::Main); }
 
     // The folder the sounds and pictures are read from: "resources" beside the
     // executable. Tests point it elsewhere.
@@ -105,6 +111,14 @@ signals:
     // The Exit item or a quit request of the application: the main window runs
     // its closing check as for the application quitting.
     void quitRequested();
+    // A window App does not know the class of is needed: whoever builds that
+    // window answers by opening it, and the window registers itself. The
+    // prime list window is asked for while its segment is selected and it is
+    // not open; the information window by the About item and the help
+    // message; the preferences dialog by the Preferences item.
+    void primeListWindowRequested();
+    void informationWindowRequested();
+    void preferencesDialogRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -115,7 +129,7 @@ private:
     const Picture* loadPicture(std::unique_ptr<Picture>& picture, const QString& baseName);
 
     QPointer<QMenuBar> menuBar_;
-    QPointer<QWidget> mainWindow_;
+    QList<AppWindow*> windows_;
     QString resourcesFolder_;
 
     qint16 VolSon_ = 0;

@@ -2,13 +2,16 @@
 
 #include <QString>
 
+#include "app_build_settings.h"
+
 namespace MakerLinks {
 namespace {
 
 // The host setting may carry a port ("127.0.0.1:8443" for a test server).
 QUrl onHost(const QString& pathAndQuery)
 {
-    return QUrl(QStringLiteral("https://") + QStringLiteral(ZV_WEB_HOST) + pathAndQuery, QUrl::StrictMode);
+    return QUrl(QStringLiteral("https://") + QString::fromUtf8(AppBuildSettings::webHost) + pathAndQuery,
+                QUrl::StrictMode);
 }
 
 } // namespace

@@ -1,6 +1,7 @@
 #pragma once
-// Addresses on the maker's web server. The host is a build setting whose
-// default is a reserved name, so a build contacts nothing real unless told to.
+// Addresses on the maker's web server. The host is a build setting
+// (app_build_settings.h) whose default is a reserved name, so a build contacts
+// nothing real unless told to.
 #include <QUrl>
 
 namespace MakerLinks {

@@ -1,8 +1,8 @@
 #include "prefs_file.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
+#include <array>
 #include <cmath>
 #include <cstdint>
 
@@ -14,79 +14,6 @@ namespace {
 
 const QString separator = QStringLiteral(" :@: ");
 const QString sqlDateTime = QStringLiteral("yyyy-MM-dd HH:mm:ss");
-
-enum class Key {
-    DateLaunch,
-    DejaDonne,
-    AutoCheckUpdate,
-    Volume,
-    WinMain,
-    Majuscule,
-    WinNbres1ers,
-    ListeVisible,
-    PrimeFile,
-    NbPparLigne,
-    BaseOrg,
-    BaseDest,
-    Base09AZ,
-    FormatAuto,
-    TraitUnion,
-    Langue,
-    Monnaie,
-    Centime,
-    Monnaies,
-    Centimes,
-};
-
-// The keys in the order the file is written.
-struct KeyName {
-    Key key;
-    const char* name;
-};
-constexpr KeyName keys[] = {
-    {Key::DateLaunch, "Date Launch"},
-    {Key::DejaDonne, "Deja Envoye Don 03"},
-    {Key::AutoCheckUpdate, "Auto Check Update"},
-    {Key::Volume, "Volume Sonore"},
-    {Key::WinMain, "Fenetre WinMain"},
-    {Key::Majuscule, "Majuscule"},
-    {Key::WinNbres1ers, "Fenetre WinNbres_1ers"},
-    {Key::ListeVisible, "Liste Nb1ers Visible"},
-    {Key::PrimeFile, "Fichier Nbres 1ers"},
-    {Key::NbPparLigne, "Nbre Nb Prem par Lignes"},
-    {Key::BaseOrg, "Base Org"},
-    {Key::BaseDest, "Base Dest"},
-    {Key::Base09AZ, "Nbre Base 09AZ"},
-    {Key::FormatAuto, "Format Auto"},
-    {Key::TraitUnion, "Trait d'union"},
-    {Key::Langue, "Langue Nombre Lettre"},
-    {Key::Monnaie, "Monnaie"},
-    {Key::Centime, "Centime"},
-    {Key::Monnaies, "Monnaies"},
-    {Key::Centimes, "Centimes"},
-};
-
-// The row of the key that the line sets, or null when it sets none; at is
-// then where its first separator starts. Views: a file of many lines of
-// unknown keys costs no copies.
-const KeyName* keyOf(QStringView line, qsizetype& at)
-{
-    at = line.indexOf(separator);
-    if (at < 0)
-        return nullptr;   // no key: such a line matches none
-    static const auto names = [] {
-        std::array<QLatin1String, std::size(keys)> all;
-        for (std::size_t i = 0; i < all.size(); ++i)
-            all[i] = QLatin1String(keys[i].name);
-        return all;
-    }();
-    const QStringView key = line.left(at);
-    for (std::size_t i = 0; i < names.size(); ++i) {
-        if (key.size() == names[i].size() && key.compare(names[i], Qt::CaseInsensitive) == 0)
-            return &keys[i];
-    }
-    return nullptr;
-}
 
 bool readBool(const QString& value)
 {
@@ -117,14 +44,51 @@ qint16 listField(const QString& value, int n)
     return n <= fields.size() ? readInt16(fields.at(n - 1)) : 0;
 }
 
+// The forms a date is read in, by the length of the text: date, date and
+// minutes, date and seconds.
+const char* dateTimeFormat(qsizetype length)
+{
+    switch (length) {
+    case 10:
+        return "yyyy-MM-dd";
+    case 16:
+        return "yyyy-MM-dd HH:mm";
+    case 19:
+        return "yyyy-MM-dd HH:mm:ss";
+    default:
+        return nullptr;
+    }
+}
+
+// Whether the text has the digits and separators of its form at their places
+// and names a real day and time: Qt's date parser, slow on a flood of lines,
+// then only confirms.
+bool looksLikeDateTime(const QString& value, const char* format)
+{
+    int fields[6] = {0, 0, 0, 0, 0, 0};
+    int field = 0;
+    for (qsizetype i = 0; i < value.size(); ++i) {
+        const QChar c = value.at(i);
+        const char f = format[i];
+        if (f == 'y' || f == 'M' || f == 'd' || f == 'H' || f == 'm' || f == 's') {
+            if (c < QLatin1Char('0') || c > QLatin1Char('9'))
+                return false;
+            fields[field] = fields[field] * 10 + (c.unicode() - '0');
+            if (format[i + 1] != f)
+                ++field;
+        } else if (c != QLatin1Char(f)) {
+            return false;
+        }
+    }
+    return QDate::isValid(fields[0], fields[1], fields[2]) && QTime::isValid(fields[3], fields[4], fields[5]);
+}
+
 QDateTime readDateTime(const QString& value)
 {
-    for (const QString& format : {sqlDateTime, QStringLiteral("yyyy-MM-dd HH:mm"), QStringLiteral("yyyy-MM-dd")}) {
-        const QDateTime date = QDateTime::fromString(value, format);
-        if (date.isValid())
-            return date;
-    }
-    return {};
+    const char* format = dateTimeFormat(value.size());
+    if (!format || !looksLikeDateTime(value, format))
+        return {};
+    return QDateTime::fromString(value, QLatin1String(format));
 }
 
 QString boolText(bool value)
@@ -144,121 +108,101 @@ QString singleLine(QString text)
     return text;
 }
 
-QString valueOf(const Settings& s, Key key)
+QString listText(std::initializer_list<int> values)
 {
-    switch (key) {
-    case Key::DateLaunch:
-        return s.dateLaunch.isValid() ? s.dateLaunch.toLocalTime().toString(sqlDateTime) : QString();
-    case Key::DejaDonne:
-        return boolText(s.dejaDonne);
-    case Key::AutoCheckUpdate:
-        return boolText(s.autoCheckUpdt);
-    case Key::Volume:
-        return QString::number(s.volume);
-    case Key::WinMain:
-        return QStringLiteral("%1,%2,%3,%4").arg(s.winMainLeft).arg(s.winMainTop).arg(s.winMainWidth).arg(s.winMainHeight);
-    case Key::Majuscule:
-        return boolText(s.majuscule);
-    case Key::WinNbres1ers:
-        return QStringLiteral("%1,%2,%3,%4").arg(s.winNBP[0]).arg(s.winNBP[1]).arg(s.winNBP[2]).arg(s.winNBP[3]);
-    case Key::ListeVisible:
-        return boolText(s.listeVisible);
-    case Key::PrimeFile:
-        // A path cut at a line break would name another file: keep none.
-        return holdsLineBreak(s.primeFile) ? QString() : s.primeFile;
-    case Key::NbPparLigne:
-        return QString::number(s.nbPparLigne);
-    case Key::BaseOrg:
-        return QString::number(s.baseOrg);
-    case Key::BaseDest:
-        return QString::number(s.baseDest);
-    case Key::Base09AZ:
-        return QString::number(s.base09AZ);
-    case Key::FormatAuto:
-        return boolText(s.formatAuto);
-    case Key::TraitUnion:
-        return boolText(s.traitUnion);
-    case Key::Langue:
-        return singleLine(s.langue);
-    case Key::Monnaie:
-        return singleLine(s.monnaie);
-    case Key::Centime:
-        return singleLine(s.centime);
-    case Key::Monnaies:
-        return singleLine(s.monnaies);
-    case Key::Centimes:
-        return singleLine(s.centimes);
-    }
-    return QString();
+    QStringList fields;
+    for (int value : values)
+        fields.append(QString::number(value));
+    return fields.join(QLatin1Char(','));
 }
 
-void store(Settings& s, Key key, const QString& value)
+// One row per key, in the order the file is written: its name, how its value
+// is written from the settings, and how a value read is stored into them.
+struct KeyRow {
+    const char* name;
+    QString (*write)(const Settings& s);
+    bool (*read)(Settings& s, const QString& value);   // false: the value is not taken
+};
+
+const KeyRow keys[] = {
+    {"Date Launch",
+     [](const Settings& s) {
+         return s.dateLaunch.isValid() ? s.dateLaunch.toLocalTime().toString(sqlDateTime) : QString();
+     },
+     [](Settings& s, const QString& value) {
+         const QDateTime date = readDateTime(value);
+         if (!date.isValid())
+             return false;   // an unreadable date never replaces a good one
+         s.dateLaunch = date;
+         return true;
+     }},
+    {"Deja Envoye Don 03", [](const Settings& s) { return boolText(s.dejaDonne); },
+     [](Settings& s, const QString& value) { s.dejaDonne = readBool(value); return true; }},
+    {"Auto Check Update", [](const Settings& s) { return boolText(s.autoCheckUpdt); },
+     [](Settings& s, const QString& value) { s.autoCheckUpdt = readBool(value); return true; }},
+    {"Volume Sonore", [](const Settings& s) { return QString::number(s.volume); },
+     [](Settings& s, const QString& value) { s.volume = readInt16(value); return true; }},
+    {"Fenetre WinMain",
+     [](const Settings& s) { return listText({s.winMainLeft, s.winMainTop, s.winMainWidth, s.winMainHeight}); },
+     // The window's size is its own: only its place is read.
+     [](Settings& s, const QString& value) {
+         s.winMainLeft = listField(value, 1);
+         s.winMainTop = listField(value, 2);
+         return true;
+     }},
+    {"Majuscule", [](const Settings& s) { return boolText(s.majuscule); },
+     [](Settings& s, const QString& value) { s.majuscule = readBool(value); return true; }},
+    {"Fenetre WinNbres_1ers",
+     [](const Settings& s) { return listText({s.winNBP[0], s.winNBP[1], s.winNBP[2], s.winNBP[3]}); },
+     [](Settings& s, const QString& value) {
+         for (int i = 0; i < 4; ++i)
+             s.winNBP[i] = listField(value, i + 1);
+         return true;
+     }},
+    {"Liste Nb1ers Visible", [](const Settings& s) { return boolText(s.listeVisible); },
+     [](Settings& s, const QString& value) { s.listeVisible = readBool(value); return true; }},
+    // A path cut at a line break would name another file: keep none.
+    {"Fichier Nbres 1ers", [](const Settings& s) { return holdsLineBreak(s.primeFile) ? QString() : s.primeFile; },
+     [](Settings& s, const QString& value) { s.primeFile = value; return true; }},
+    {"Nbre Nb Prem par Lignes", [](const Settings& s) { return QString::number(s.nbPparLigne); },
+     [](Settings& s, const QString& value) { s.nbPparLigne = readInt16(value); return true; }},
+    {"Base Org", [](const Settings& s) { return QString::number(s.baseOrg); },
+     [](Settings& s, const QString& value) { s.baseOrg = readInt32(value); return true; }},
+    {"Base Dest", [](const Settings& s) { return QString::number(s.baseDest); },
+     [](Settings& s, const QString& value) { s.baseDest = readInt32(value); return true; }},
+    {"Nbre Base 09AZ", [](const Settings& s) { return QString::number(s.base09AZ); },
+     [](Settings& s, const QString& value) { s.base09AZ = readInt32(value); return true; }},
+    {"Format Auto", [](const Settings& s) { return boolText(s.formatAuto); },
+     [](Settings& s, const QString& value) { s.formatAuto = readBool(value); return true; }},
+    {"Trait d'union", [](const Settings& s) { return boolText(s.traitUnion); },
+     [](Settings& s, const QString& value) { s.traitUnion = readBool(value); return true; }},
+    {"Langue Nombre Lettre", [](const Settings& s) { return singleLine(s.langue); },
+     [](Settings& s, const QString& value) { s.langue = value; return true; }},
+    {"Monnaie", [](const Settings& s) { return singleLine(s.monnaie); },
+     [](Settings& s, const QString& value) { s.monnaie = value; return true; }},
+    {"Centime", [](const Settings& s) { return singleLine(s.centime); },
+     [](Settings& s, const QString& value) { s.centime = value; return true; }},
+    {"Monnaies", [](const Settings& s) { return singleLine(s.monnaies); },
+     [](Settings& s, const QString& value) { s.monnaies = value; return true; }},
+    {"Centimes", [](const Settings& s) { return singleLine(s.centimes); },
+     [](Settings& s, const QString& value) { s.centimes = value; return true; }},
+};
+
+// The row of the key that the line sets, or null when it sets none; at is
+// then where its first separator starts. Views: a file of many lines of
+// unknown keys costs no copies.
+const KeyRow* keyOf(QStringView line, qsizetype& at)
 {
-    switch (key) {
-    case Key::DateLaunch:
-        if (const QDateTime date = readDateTime(value); date.isValid())
-            s.dateLaunch = date;
-        break;
-    case Key::DejaDonne:
-        s.dejaDonne = readBool(value);
-        break;
-    case Key::AutoCheckUpdate:
-        s.autoCheckUpdt = readBool(value);
-        break;
-    case Key::Volume:
-        s.volume = readInt16(value);
-        break;
-    case Key::WinMain:
-        s.winMainLeft = listField(value, 1);
-        s.winMainTop = listField(value, 2);
-        break;
-    case Key::Majuscule:
-        s.majuscule = readBool(value);
-        break;
-    case Key::WinNbres1ers:
-        for (int i = 0; i < 4; ++i)
-            s.winNBP[i] = listField(value, i + 1);
-        break;
-    case Key::ListeVisible:
-        s.listeVisible = readBool(value);
-        break;
-    case Key::PrimeFile:
-        s.primeFile = value;
-        break;
-    case Key::NbPparLigne:
-        s.nbPparLigne = readInt16(value);
-        break;
-    case Key::BaseOrg:
-        s.baseOrg = readInt32(value);
-        break;
-    case Key::BaseDest:
-        s.baseDest = readInt32(value);
-        break;
-    case Key::Base09AZ:
-        s.base09AZ = readInt32(value);
-        break;
-    case Key::FormatAuto:
-        s.formatAuto = readBool(value);
-        break;
-    case Key::TraitUnion:
-        s.traitUnion = readBool(value);
-        break;
-    case Key::Langue:
-        s.langue = value;
-        break;
-    case Key::Monnaie:
-        s.monnaie = value;
-        break;
-    case Key::Centime:
-        s.centime = value;
-        break;
-    case Key::Monnaies:
-        s.monnaies = value;
-        break;
-    case Key::Centimes:
-        s.centimes = value;
-        break;
+    at = line.indexOf(separator);
+    if (at < 0)
+        return nullptr;   // no key: such a line matches none
+    const QStringView key = line.left(at);
+    for (const KeyRow& row : keys) {
+        const QLatin1String name(row.name);
+        if (key.size() == name.size() && key.compare(name, Qt::CaseInsensitive) == 0)
+            return &row;
     }
+    return nullptr;
 }
 
 } // namespace
@@ -304,33 +248,25 @@ bool readLines(QIODevice& device, QStringList& lines)
 
 void apply(Settings& settings, const QStringList& lines)
 {
-    for (const QString& line : lines) {
+    // A later line wins: reading from the end, the first line of a key that
+    // its row takes settles it, and the key's earlier lines are passed by.
+    std::array<bool, std::size(keys)> settled{};
+    for (auto line = lines.crbegin(); line != lines.crend(); ++line) {
         qsizetype at = 0;
-        if (const KeyName* known = keyOf(line, at))
-            store(settings, known->key, line.mid(at + separator.size()));
+        const KeyRow* row = keyOf(*line, at);
+        if (!row || settled[row - keys])
+            continue;
+        if (row->read(settings, line->mid(at + separator.size())))
+            settled[row - keys] = true;
     }
 }
 
 QByteArray write(const Settings& settings)
 {
     QString text;
-    for (const KeyName& known : keys)
-        text += QLatin1String(known.name) + separator + valueOf(settings, known.key) + QLatin1Char('\n');
+    for (const KeyRow& known : keys)
+        text += QLatin1String(known.name) + separator + known.write(settings) + QLatin1Char('\n');
     return text.toUtf8();
-}
-
-bool save(QSaveFile& file, const QByteArray& bytes)
-{
-    if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile only cancels by itself on errors it saw; a short write must
-    // not be committed either.
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
 }
 
 int languageRow(const QString& code)

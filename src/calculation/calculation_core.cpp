@@ -166,8 +166,8 @@ std::vector<std::uint64_t> CalculationCore::range(std::uint64_t first, std::uint
         return primes;
     const std::uint64_t end = first + std::min(n, size - first);
     primes.reserve(end - first);
-    for (std::uint64_t i = first; i < end; ++i)
-        primes.push_back(primes_[i]);
+    for (auto it = primes_.iteratorAt(first); it.index() < end; ++it)
+        primes.push_back(*it);
     return primes;
 }
 

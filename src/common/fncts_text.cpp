@@ -60,8 +60,6 @@ QString BuildStamp()
 
 QString NrmStgEnc(const QString& text, quint32 /*unused*/) { return text; }
 
-QString Naff(const QString& text, bool /*unused1*/, bool /*unused2*/) { return text; }
-
 QDateTime MemeDate(const QDateTime& date)
 {
     if (date.isNull())

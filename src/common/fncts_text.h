@@ -23,9 +23,8 @@ QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
 // encoding, else repaired as NettoiBadEncod does.
 QString DecodeText(const QByteArray& bytes, const QString& encoding);
 
-// Both return the text unchanged; the other arguments are ignored.
+// Returns the text unchanged; the other argument is ignored.
 QString NrmStgEnc(const QString& text, quint32 unused);
-QString Naff(const QString& text, bool unused1, bool unused2);
 
 // A copy of the date (null gives null).
 QDateTime MemeDate(const QDateTime& date);

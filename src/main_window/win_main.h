@@ -8,8 +8,10 @@
 #include <QString>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <vector>
 
+#include "app_window.h"
 #include "calculation_service.h"
 
 class CopyButton;
@@ -27,10 +29,12 @@ class QTimer;
 class RadioGroup;
 class SegmentedButton;
 class UrlConnection;
+namespace Ui {
+class WinMain;
+}
 
-class WinMain : public QMainWindow {
+class WinMain : public QMainWindow, public AppWindow {
     Q_OBJECT
-    Q_PROPERTY(int NbreNbPparLigne READ primesPerLine WRITE setPrimesPerLine)
 
 public:
     // The window's single instance: the first call builds it and runs its
@@ -58,10 +62,7 @@ public:
     bool DrapTimerNbre = true;
     std::uint64_t NbreMax = 0;
 
-    int primesPerLine() const { return NbreNbPparLigne; }
-    void setPrimesPerLine(int value) { NbreNbPparLigne = static_cast<std::int16_t>(value); }
-
-    // Controls, in the order of creation.
+    // Controls, in the order of creation; the form file holds their design.
     MaskedLineEdit* EditFieldNbre = nullptr;
     QGroupBox* GroupBoxLettre = nullptr;
     CopyButton* PushButtonPressPapLettr = nullptr;
@@ -94,6 +95,14 @@ public:
     QTimer* TimerQuit = nullptr;
     QTimer* TimerThr = nullptr;
     UrlConnection* URLCnctVerMaJ = nullptr;
+
+    // What App asks of the window: the preferences in and out of the
+    // controls, and the controls that follow the busy flag.
+    Kind windowKind() const override { return Kind::Main; }
+    QWidget* widget() override { return this; }
+    void applySettings(const PrefsFile::Settings& settings, int languageRow) override;
+    void collectSettings(PrefsFile::Settings& settings) const override;
+    void setControlsFree(bool free) override;
 
     // A member of the UI-blocker label set, or nullptr when there is none.
     QLabel* LabBlockUI(int index) const;
@@ -203,8 +212,6 @@ private:
 
     void Layout();
     void CreateControls();
-    void _CreateControls0();
-    void _CreateControls1();
     void bindEvents();
     void quitApplication();
     void bindCalculationEvents();
@@ -218,6 +225,7 @@ private:
     QString alphabet() const;
     bool isErrorText(const QString& text) const;
 
+    std::unique_ptr<Ui::WinMain> form_;
     std::vector<std::uint64_t> Nbre_Decompose;
     QString MemErrDecomp;
     QString MemErrConv;

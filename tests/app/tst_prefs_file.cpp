@@ -1,14 +1,14 @@
 // The preferences file as data: reading fixture files over the defaults, the
-// exact written form, and atomic saving.
+// exact written form.
 #include <QBuffer>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "failing_device.h"
 #include "fakes.h"
 #include "prefs_file.h"
 
@@ -49,15 +49,6 @@ PrefsFile::Settings read(QByteArray bytes, PrefsFile::Settings s = defaults())
     return s;
 }
 
-// Fails every write, as a full disk would.
-class FailingSaveFile final : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-
-protected:
-    qint64 writeData(const char*, qint64) override { return -1; }
-};
-
 } // namespace
 
 class TestPrefsFile : public QObject {
@@ -70,8 +61,7 @@ private slots:
     void valueWithLineBreakStaysOnItsLine();
     void largeDamagedFileReadsQuickly_data();
     void largeDamagedFileReadsQuickly();
-    void failedSaveLeavesOldFileWhole();
-    void saveReplacesFileWhole();
+    void readErrorKeepsTheLinesBefore();
     void languageRows_data();
     void languageRows();
     void placesMainWindow_data();
@@ -151,6 +141,8 @@ void TestPrefsFile::largeDamagedFileReadsQuickly_data()
     QTest::newRow("one Latin-1 letter a line") << QByteArray("caf\xe9\n").repeated(size / 5);
     QTest::newRow("one line of lead bytes") << QByteArray(size, '\xe9');
     QTest::newRow("lines of an unknown key") << QByteArray("Monaie :@: x\n").repeated(size / 13);
+    QTest::newRow("impossible dates") << QByteArray("Date Launch :@: 2026-13-45 10:00:00\n").repeated(size / 36);
+    QTest::newRow("the same date") << QByteArray("Date Launch :@: 2026-12-17 10:00:00\n").repeated(size / 36);
 }
 
 void TestPrefsFile::largeDamagedFileReadsQuickly()
@@ -164,40 +156,20 @@ void TestPrefsFile::largeDamagedFileReadsQuickly()
     QCOMPARE(fakes_.beeper.count(), 0);
 }
 
-void TestPrefsFile::failedSaveLeavesOldFileWhole()
+void TestPrefsFile::readErrorKeepsTheLinesBefore()
 {
-    QTemporaryDir dir;
-    const QString path = dir.filePath(PrefsFile::fileName());
-    const QByteArray old = fixture(QStringLiteral("full.txt"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
-    FailingSaveFile failing(path);
-    QVERIFY(!PrefsFile::save(failing, PrefsFile::write(defaults())));
+    const QByteArray bytes = "Base Org :@: 3\nMonnaie :@: x\n";
+    TestSupport::FailingDevice device(bytes, bytes.indexOf('\n') + 1);
+    QVERIFY(device.open(QIODevice::ReadOnly));
+    QStringList lines;
+    QVERIFY(!PrefsFile::readLines(device, lines));
+    QCOMPARE(lines, QStringList{QStringLiteral("Base Org :@: 3")});
 
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
-}
-
-void TestPrefsFile::saveReplacesFileWhole()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(PrefsFile::fileName());
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(5000, 'x'));
-    }
-    const QByteArray bytes = PrefsFile::write(defaults());
-    QSaveFile target(path);
-    QVERIFY(PrefsFile::save(target, bytes));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), bytes);
+    TestSupport::FailingDevice whole(bytes, bytes.size());
+    QVERIFY(whole.open(QIODevice::ReadOnly));
+    lines.clear();
+    QVERIFY(PrefsFile::readLines(whole, lines));
+    QCOMPARE(lines.size(), 2);
 }
 
 void TestPrefsFile::languageRows_data()

@@ -246,9 +246,7 @@ void TestFnctsText::passThroughHelpersKeepTheirText()
 {
     const QString text = QString::fromUtf8(" caf\xC3\xA9 \r\n");
     QCOMPARE(Fncts::NrmStgEnc(text, 0x08000100u).toUtf8(), text.toUtf8());
-    QCOMPARE(Fncts::Naff(text, true, false).toUtf8(), text.toUtf8());
     QVERIFY(Fncts::NrmStgEnc(QString(), 0).isEmpty());
-    QVERIFY(Fncts::Naff(QString(), false, true).isEmpty());
 
     QVERIFY(Fncts::MemeDate(QDateTime()).isNull());
     const QDateTime date(QDate(2024, 2, 25), QTime(10, 50, 7), QTimeZone(3600));

@@ -1,6 +1,7 @@
 // The main window's form: every control by name, class and place, the fixed
 // size and colours, and the order of the Tab key.
 #include <QApplication>
+#include <QClipboard>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -33,6 +34,7 @@ private slots:
     void hasItsTimersThreadAndConnection();
     void keepsItsSize();
     void tabVisitsTheInputsInOrder();
+    void fieldsTakePastesOfAnyLength();
     void keepsFieldColoursInTheDarkAppearance();
     void drawsTheCopySign();
     void fixesDesignTexts();
@@ -152,6 +154,18 @@ void TstWinMainForm::keepsItsSize()
     QVERIFY(flags & Qt::WindowCloseButtonHint);
     QCOMPARE(window_->windowTitle(), QStringLiteral("Zorvane"));
     QVERIFY(window_->menuBar() == program_->app.MenuBar1());
+
+    // Neither full screen nor maximised, however asked: the window stays as it was.
+    const QRect geometry = window_->geometry();
+    for (Qt::WindowState state : {Qt::WindowFullScreen, Qt::WindowMaximized}) {
+        window_->setWindowState(state);
+        QTRY_COMPARE(window_->windowState(), Qt::WindowNoState);
+        QCOMPARE(window_->geometry(), geometry);
+    }
+    window_->showFullScreen();
+    QTRY_COMPARE(window_->windowState(), Qt::WindowNoState);
+    QCOMPARE(window_->geometry(), geometry);
+    QVERIFY(window_->isVisible());
 }
 
 void TstWinMainForm::tabVisitsTheInputsInOrder()
@@ -179,14 +193,36 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
     }
     QCOMPARE(visited, expected);
 
-    // Backwards too, and the group is one stop whichever button is chosen.
-    window_->RadGrp09AZ->setSelectedIndex(1);
-    window_->EditFieldMonnaies->setFocus();
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(focusedControl(), QStringLiteral("RadGrp09AZ"));
-    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-    QCOMPARE(focusedControl(), QStringLiteral("EditFieldBaseOrg"));
-    window_->RadGrp09AZ->setSelectedIndex(0);
+    // The group is one stop, on the selected button, whichever it is and
+    // however it was chosen; backwards too.
+    RadioGroup* alphabet = window_->RadGrp09AZ;
+    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
+    for (int selected : {1, 0, 1}) {
+        alphabet->setSelectedIndex(selected);
+        window_->EditFieldBaseOrg->setFocus();
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+        QCOMPARE(QApplication::focusWidget(), window_->EditFieldMonnaies);
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
+        QCOMPARE(QApplication::focusWidget(), window_->EditFieldBaseOrg);
+    }
+}
+
+void TstWinMainForm::fieldsTakePastesOfAnyLength()
+{
+    const QString longText(40'000, QLatin1Char('7'));
+    QGuiApplication::clipboard()->setText(longText);
+    for (QLineEdit* field : {window_->EditFieldBaseOrg, window_->EditFieldMonnaies, window_->EditFieldMonnaie,
+                             window_->EditFieldCentimes, window_->EditFieldCentime}) {
+        const QString before = field->text();
+        field->clear();
+        field->paste();
+        QCOMPARE(field->text().size(), longText.size());
+        field->setText(before);
+    }
 }
 
 void TstWinMainForm::keepsFieldColoursInTheDarkAppearance()
@@ -242,7 +278,7 @@ void TstWinMainForm::fixesDesignTexts()
     QVERIFY(window_->LabBlockUI(0) != nullptr && window_->LabBlockUI(1) != nullptr);
     QVERIFY(window_->LabBlockUI(2) == nullptr);
     QVERIFY(!window_->LabBlockUI(0)->isVisible());
-    QCOMPARE(window_->property("NbreNbPparLigne").toInt(), 10);
+    QCOMPARE(window_->NbreNbPparLigne, std::int16_t(10));
 }
 
 void TstWinMainForm::pressTogglesTheListSegment()

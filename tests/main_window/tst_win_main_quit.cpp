@@ -1,9 +1,11 @@
 // The closing check and the quit timer: every road out of the program, and
 // the preferences written once per quit.
+#include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
 
 #include "segmented_button.h"
+#include "sound.h"
 #include "started_program.h"
 
 using namespace MainWindowTests;
@@ -19,7 +21,9 @@ private slots:
     void approvesACloseAndWritesThePreferencesOnce();
     void refusesWhileTheInterfaceIsBusy();
     void keepsACalculationWhenNotToQuit();
+    void stopsTheCalculationThenQuits_data();
     void stopsTheCalculationThenQuits();
+    void playsZoumToItsEndBeforeArmingTheQuitTimer();
     void waitsForACalculationOnTheApplicationsQuit();
     void reportsASecondCloseOnceApproved();
     void reportsFewerPrimesThanLoadedAndQuits();
@@ -127,8 +131,19 @@ void TstWinMainQuit::keepsACalculationWhenNotToQuit()
     window_->CalculEnCours = false;
 }
 
+void TstWinMainQuit::stopsTheCalculationThenQuits_data()
+{
+    QTest::addColumn<bool>("busy");
+    QTest::newRow("interface free") << false;
+    // A calculation keeps the interface busy until its end is handed over;
+    // the quit timer frees it, or its close would be refused with a beep.
+    QTest::newRow("interface busy") << true;
+}
+
 void TstWinMainQuit::stopsTheCalculationThenQuits()
 {
+    QFETCH(bool, busy);
+    Fncts::DrapMenu = !busy;
     window_->CalculEnCours = true;
     window_->TimerTempo->start();
     program_->seams.dialogs.answers = {1};
@@ -143,8 +158,39 @@ void TstWinMainQuit::stopsTheCalculationThenQuits()
     endCalculationAfter(window_, 100);
     QCOMPARE(runUntilQuit(), 0);
     QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    QCOMPARE(program_->seams.beeper.count(), 1);   // the question's only
     QVERIFY(program_->app.DrapOkQuit);
     QVERIFY(QFile::exists(prefsFilePath()));
+    Fncts::ArretUrg = false;
+}
+
+void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
+{
+    // A program whose sounds are the build's; Zoum never reports its end
+    // without an audio device, so its wait runs its whole length.
+    program_.reset();
+    program_ = std::make_unique<StartedProgram>();
+    program_->app.setResourcesFolder(
+        QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin/resources")));
+    window_ = program_->start();
+    Sound* zoum = program_->app.Zoum();
+    QVERIFY(zoum != nullptr);
+    const qint64 zoumMs = zoum->lengthTicks() * 1000 / 60;
+    QVERIFY(zoumMs >= 200);
+
+    window_->CalculEnCours = true;
+    program_->seams.dialogs.answers = {1};
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(!window_->close());
+    QVERIFY(clock.elapsed() >= zoumMs);
+    QVERIFY(!zoum->isPlaying());
+    // Armed once the sound was over: its 10 ms have not yet run out.
+    QVERIFY(window_->TimerQuit->isActive());
+    QVERIFY(window_->TimerQuit->remainingTime() > 0);
+
+    endCalculationAfter(window_, 50);
+    QCOMPARE(runUntilQuit(), 0);
     Fncts::ArretUrg = false;
 }
 

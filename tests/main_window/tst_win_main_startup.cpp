@@ -26,6 +26,7 @@ private slots:
     void cleanupTestCase();
     void checksTheScreenFirst_data();
     void checksTheScreenFirst();
+    void refusedStartUpLeavesThePreferencesAlone();
     void endsWhenThePreferencesFolderCannotBeMade();
     void firstRunShowsTheNoteAndFreesTheInterface();
     void normalRunShowsNothing();
@@ -111,6 +112,30 @@ void TstWinMainStartup::checksTheScreenFirst()
     // The preferences folder is not even looked for.
     QVERIFY(!QDir(prefsFolderPath()).exists());
     verifyEndedWith(QStringLiteral("The screen size is too small."));
+}
+
+// An existing preferences file is neither read nor written by a start-up that
+// the screen refuses.
+void TstWinMainStartup::refusedStartUpLeavesThePreferencesAlone()
+{
+    writePrefs({QStringLiteral("Volume Sonore :@: 35"), QStringLiteral("Base Org :@: 8"),
+                QStringLiteral("Deja Envoye Don 03 :@: True"), QStringLiteral("Auto Check Update :@: True")});
+    QFile file(prefsFilePath());
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray before = file.readAll();
+    file.close();
+
+    program_->seams.screen.geometry = QRect(0, 0, 609, 800);
+    program_->app.DefVolSon(50, true);
+    program_->app.DejaDonne = false;
+    program_->app.AutoCheckUpdt = false;
+    WinMain* window = program_->start();
+    QCOMPARE(program_->app.DefVolSon(-1, false), qint16(50));
+    QVERIFY(!program_->app.DejaDonne && !program_->app.AutoCheckUpdt);
+    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), -1);
+    QCOMPARE(runUntilQuit(), 0);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(), before);
 }
 
 void TstWinMainStartup::endsWhenThePreferencesFolderCannotBeMade()

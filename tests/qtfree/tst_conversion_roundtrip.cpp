@@ -4,6 +4,7 @@
 #include "base_conversion.h"
 #include "digit_grouping.h"
 #include "number_text.h"
+#include "check.h"
 
 #include <charconv>
 #include <climits>
@@ -12,6 +13,7 @@
 #include <cstdio>
 #include <limits>
 #include <random>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,22 +23,16 @@ namespace {
 constexpr std::uint64_t kNbreMax = 999'999'999'999;
 const engines::ConvErrorTexts kErrors{"#Erreur Nbre !", "#Erreur Base !"};
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const std::string& what)
+void check(bool ok, const std::string& what, std::source_location where = std::source_location::current())
 {
-    if (ok) {
-        ++passed;
-    } else {
-        ++failed;
-        std::printf("FAIL: %s\n", what.c_str());
-    }
+    qtfree::check(ok, [&] { return what; }, where);
 }
 
-void checkEqual(const std::string& actual, const std::string& expected, const std::string& what)
+void checkEqual(const std::string& actual, const std::string& expected, const std::string& what,
+                std::source_location where = std::source_location::current())
 {
-    check(actual == expected, what + ": got \"" + actual + "\", expected \"" + expected + "\"");
+    qtfree::check(
+        actual == expected, [&] { return what + ": got \"" + actual + "\", expected \"" + expected + "\""; }, where);
 }
 
 // The digits of value in base, written with alphabet, computed by the standard
@@ -225,6 +221,5 @@ int main()
     roundTrips();
     malformedConversions();
     malformedNumberTexts();
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return qtfree::report();
 }

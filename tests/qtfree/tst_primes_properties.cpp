@@ -2,6 +2,8 @@
 // independent sieve, and their behaviour when another thread asks them to stop.
 #include "primes.h"
 
+#include "check.h"
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -9,6 +11,8 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <source_location>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -17,17 +21,10 @@ using engines::PrimeList;
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char* what, std::uint64_t detail = 0)
+void check(bool ok, const char* what, std::uint64_t detail = 0,
+           std::source_location where = std::source_location::current())
 {
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL: %s (%llu)\n", what, static_cast<unsigned long long>(detail));
+    qtfree::check(ok, [&] { return std::string(what) + " (" + std::to_string(detail) + ")"; }, where);
 }
 
 // Past every bound used below, past the largest factor up to which a
@@ -337,6 +334,5 @@ int main()
     stopFromAnotherThreadLeavesConsistentResults();
     stopEndsALongGrowthPromptly();
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return qtfree::report();
 }

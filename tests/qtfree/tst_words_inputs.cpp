@@ -6,31 +6,27 @@
 #include <cstdio>
 #include <functional>
 #include <random>
+#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "words_en.h"
 #include "words_fr.h"
+#include "check.h"
 
 namespace {
 
 const std::string TooManyDigits =
     "Vous devez entrer un nombre en dessous d'un billion (mille milliards) !";
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, std::string_view what, std::string_view input, std::string_view result)
+void check(bool ok, std::string_view what, std::string_view input, std::string_view result,
+           std::source_location where = std::source_location::current())
 {
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    if (failed <= 20)
-        std::printf("FAIL %.*s: input \"%.*s\" gave \"%.*s\"\n", int(what.size()), what.data(),
-                    int(input.size()), input.data(), int(result.size()), result.data());
+    qtfree::check(
+        ok,
+        [&] { return std::string(what) + ": input \"" + std::string(input) + "\" gave \"" + std::string(result) + "\""; },
+        where);
 }
 
 bool onlyCharacters(std::string_view text, std::string_view allowed)
@@ -224,6 +220,5 @@ int main()
     everyGroupAtEveryRank();
     everyDigitCount(random);
     arbitraryText(random);
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return qtfree::report();
 }

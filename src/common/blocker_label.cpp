@@ -1,4 +1,4 @@
-#include "ui_blocker_label.h"
+#include "blocker_label.h"
 
 #include <QPalette>
 
