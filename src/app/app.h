@@ -94,6 +94,12 @@ public:
 signals:
     // The update item: the main window sends its request.
     void updateCheckRequested();
+    // The About item and the help message's first answer: the information
+    // window is shown modally; the emit returns once it has closed.
+    void infoWindowRequested();
+    // The Preferences item: the preferences dialog is shown modally; the emit
+    // returns once it has closed.
+    void prefsWindowRequested();
     // The Exit item or a quit request of the application: the main window runs
     // its closing check as for the application quitting.
     void quitRequested();

@@ -1,7 +1,5 @@
 #include "maker_links.h"
 
-#include <QString>
-
 namespace MakerLinks {
 namespace {
 
@@ -16,5 +14,11 @@ QUrl onHost(const QString& pathAndQuery)
 QUrl helpPage() { return onHost(QStringLiteral("/Brenvik/PgAide/Zorvane_FAQ.html")); }
 QUrl donationPage() { return onHost(QStringLiteral("/site/PayPage.html?Zorvane")); }
 QUrl versionInfo() { return onHost(QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt")); }
+
+QString webSite() { return QStringLiteral(ZV_MAKER_SITE); }
+QString mailAddress() { return QStringLiteral(ZV_MAKER_MAIL); }
+QString secondWebSite() { return QStringLiteral(ZV_AUTHOR2_SITE); }
+QString secondMailAddress() { return QStringLiteral(ZV_AUTHOR2_MAIL); }
+QString devToolSite() { return QStringLiteral(ZV_DEV_TOOL_SITE); }
 
 } // namespace MakerLinks

@@ -45,8 +45,8 @@ QWidget* openWindowNamed(const QString& name)
 
 } // namespace
 
-// The prime list window, the information window and the preferences dialog act
-// for these items; each is connected here once its window exists.
+// The prime list window acts for these items; each is connected here once its
+// window exists.
 bool App::_FichChoixFichNbP_Action()
 {
     return true;
@@ -59,6 +59,9 @@ bool App::_FichSauvFichNbP_Action()
 
 bool App::_AppleAPropos_Action()
 {
+    if (!Fncts::DrapMenu)
+        return true;
+    emit infoWindowRequested();
     return true;
 }
 
@@ -73,7 +76,9 @@ bool App::_ApplePrefs_Action()
             Seams::urlOpener().openUrl(QUrl::fromLocalFile(Fncts::DossierPref.resolved().path()));
         else
             Fncts::BeepNbT(1);
+        return true;
     }
+    emit prefsWindowRequested();
     return true;
 }
 
@@ -86,7 +91,9 @@ bool App::_AideAide_Action()
                             + fragment(3) + Fncts::TypeCompil() + fragment(4) + Fncts::BuildStamp() + fragment(5);
     const int answer = Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(), Localisation::Btn_Fermer(),
                                           Localisation::Btn_FAQ(), 0, nullptr);
-    if (answer == 3)
+    if (answer == 1)
+        emit infoWindowRequested();
+    else if (answer == 3)
         Seams::urlOpener().openUrl(MakerLinks::helpPage());
     return true;
 }

@@ -21,8 +21,10 @@
 #include "radio_group.h"
 #include "result_area.h"
 #include "segmented_button.h"
-#include "ui_blocker_label.h"
+#include "lab_block_ui.h"
 #include "url_connection.h"
+#include "win_infos.h"
+#include "win_prefs.h"
 
 namespace {
 
@@ -262,6 +264,8 @@ void WinMain::bindEvents()
 
     App* app = App::instance();
     connect(app, &App::updateCheckRequested, this, &WinMain::SendUpdateRequest);
+    connect(app, &App::infoWindowRequested, this, [] { WinInfos::instance()->ShowModal(); });
+    connect(app, &App::prefsWindowRequested, this, [] { WinPrefs::instance()->ShowModal(); });
     connect(app, &App::quitRequested, this, [this] {
         if (!Event_CancelClosing(true))
             quitApplication();

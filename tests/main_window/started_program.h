@@ -13,6 +13,7 @@
 #include "app.h"
 #include "fakes.h"
 #include "fncts_flags.h"
+#include "modal_driver.h"
 #include "win_main.h"
 
 namespace MainWindowTests {
@@ -84,6 +85,8 @@ public:
         seams.dialogs.messageBoxes.clear();
         seams.dialogs.answers.clear();
         seams.beeper.ticks.clear();
+        modals.onShown = nullptr;
+        modals.shown.clear();
     }
 
     ~StartedProgram() { delete window(); }
@@ -99,6 +102,9 @@ public:
     }
 
     TestSupport::SeamFakes seams;
+    // The information window that the start-up shows is answered with OK
+    // unless a test says otherwise.
+    TestSupport::ModalDriver modals;
     QTemporaryDir resources;
     App app;
 };
