@@ -44,6 +44,7 @@ private slots:
     void helpMessageAndItsAnswers();
     void donationRecordsThenOpensPage();
     void updateItemAsksTheMainWindow();
+    void aboutItemAsksForTheInformationWindow();
     void preferencesFolderOnlyWithShiftAndAlt_data();
     void preferencesFolderOnlyWithShiftAndAlt();
     void exitAndApplicationQuitGoThroughClosingCheck();
@@ -161,9 +162,15 @@ void TestMenuBar::handlersDoNothingWhileBusy()
     Fncts::DossierPref = FolderItem(prefs.path());
     fakes_->keyboard.held = Qt::ShiftModifier | Qt::AltModifier;
     QSignalSpy update(app_.get(), &App::updateCheckRequested);
+    QSignalSpy infos(app_.get(), &App::infoWindowRequested);
+    QSignalSpy dialog(app_.get(), &App::prefsWindowRequested);
     Fncts::DrapMenu = false;
     for (const QString& name : handledItems)
         app_->menuItem(name)->trigger();
+    fakes_->keyboard.held = Qt::NoModifier;
+    app_->menuItem(QStringLiteral("ApplePrefs"))->trigger();
+    QCOMPARE(infos.count(), 0);
+    QCOMPARE(dialog.count(), 0);
     QVERIFY(fakes_->dialogs.messages.isEmpty());
     QVERIFY(fakes_->urlOpener.opened.isEmpty());
     QCOMPARE(fakes_->beeper.count(), 0);
@@ -197,18 +204,22 @@ void TestMenuBar::helpMessageAndItsAnswers_data()
 {
     QTest::addColumn<int>("answer");
     QTest::addColumn<bool>("opensHelpPage");
-    QTest::newRow("Lire À propos") << 1 << false;
-    QTest::newRow("Fermer") << 2 << false;
-    QTest::newRow("FAQ") << 3 << true;
-    QTest::newRow("closed") << 0 << false;
+    QTest::addColumn<bool>("opensInfoWindow");
+    QTest::newRow("Lire À propos") << 1 << false << true;
+    QTest::newRow("Fermer") << 2 << false << false;
+    QTest::newRow("FAQ") << 3 << true << false;
+    QTest::newRow("closed") << 0 << false << false;
 }
 
 void TestMenuBar::helpMessageAndItsAnswers()
 {
     QFETCH(int, answer);
     QFETCH(bool, opensHelpPage);
+    QFETCH(bool, opensInfoWindow);
     fakes_->dialogs.answers = {answer};
+    QSignalSpy infos(app_.get(), &App::infoWindowRequested);
     QVERIFY(app_->_AideAide_Action());
+    QCOMPARE(infos.count(), opensInfoWindow ? 1 : 0);
 
     QCOMPARE(fakes_->dialogs.messages.size(), 1);
     const TestSupport::ShownMessage& shown = fakes_->dialogs.messages.first();
@@ -248,17 +259,26 @@ void TestMenuBar::updateItemAsksTheMainWindow()
     QCOMPARE(MakerLinks::versionInfo().path(), QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt"));
 }
 
+void TestMenuBar::aboutItemAsksForTheInformationWindow()
+{
+    QSignalSpy infos(app_.get(), &App::infoWindowRequested);
+    app_->menuItem(QStringLiteral("AppleAPropos"))->trigger();
+    QCOMPARE(infos.count(), 1);
+    QVERIFY(fakes_->dialogs.messages.isEmpty());
+}
+
 void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt_data()
 {
     QTest::addColumn<int>("held");
     QTest::addColumn<bool>("folderExists");
     QTest::addColumn<bool>("opensFolder");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("none") << int(Qt::NoModifier) << true << false << 0;
-    QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false << 0;
-    QTest::newRow("alt") << int(Qt::AltModifier) << true << false << 0;
-    QTest::newRow("shift and alt") << int(Qt::ShiftModifier | Qt::AltModifier) << true << true << 0;
-    QTest::newRow("shift and alt, no folder") << int(Qt::ShiftModifier | Qt::AltModifier) << false << false << 1;
+    QTest::addColumn<bool>("opensDialog");
+    QTest::newRow("none") << int(Qt::NoModifier) << true << false << 0 << true;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false << 0 << true;
+    QTest::newRow("alt") << int(Qt::AltModifier) << true << false << 0 << true;
+    QTest::newRow("shift and alt") << int(Qt::ShiftModifier | Qt::AltModifier) << true << true << 0 << false;
+    QTest::newRow("shift and alt, no folder") << int(Qt::ShiftModifier | Qt::AltModifier) << false << false << 1 << false;
 }
 
 void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
@@ -270,9 +290,12 @@ void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
     QTemporaryDir prefs;
     const QString folder = folderExists ? prefs.path() : prefs.filePath(QStringLiteral("missing"));
     Fncts::DossierPref = FolderItem(folder);
+    QFETCH(bool, opensDialog);
     fakes_->keyboard.held = Qt::KeyboardModifiers(held);
+    QSignalSpy dialog(app_.get(), &App::prefsWindowRequested);
 
     app_->menuItem(QStringLiteral("ApplePrefs"))->trigger();
+    QCOMPARE(dialog.count(), opensDialog ? 1 : 0);
     QCOMPARE(fakes_->urlOpener.opened, opensFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
     QCOMPARE(fakes_->beeper.count(), beeps);
 }

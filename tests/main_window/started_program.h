@@ -71,9 +71,12 @@ public:
     }
 
     // Starts a new main window (the previous one goes) and returns it.
+    // An action set on `modals` before the start answers the windows it shows.
     WinMain* start()
     {
+        auto modalAction = std::move(modals.onShown);
         stop();
+        modals.onShown = std::move(modalAction);
         resetModuleFlags();
         return WinMain::instance();
     }

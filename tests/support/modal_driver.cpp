@@ -4,6 +4,7 @@
 #include <QDialog>
 #include <QEvent>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 
 #include "fncts_flags.h"
@@ -45,6 +46,12 @@ bool ModalDriver::eventFilter(QObject* watched, QEvent* event)
                     onShown(target);
                 else
                     pressDefaultButton(target);
+                // A window the action failed to close would hold the test
+                // for ever: it fails the test and is hidden, which ends its loop.
+                if (target && target->isVisible()) {
+                    QTest::qFail("the modal window was left open", __FILE__, __LINE__);
+                    target->hide();
+                }
             });
         }
     }

@@ -3,6 +3,7 @@
 // time a modal dialog is shown, `onShown` runs with it once the loop has
 // started, so a test can look at the window and press its buttons. Without
 // an action the window is answered by its default button, as Return would.
+// A window still open after the action fails the test and is hidden.
 #include <QList>
 #include <QObject>
 #include <QPointer>
