@@ -20,4 +20,10 @@ QUrl helpPage() { return onHost(QStringLiteral("/Brenvik/PgAide/Zorvane_FAQ.html
 QUrl donationPage() { return onHost(QStringLiteral("/site/PayPage.html?Zorvane")); }
 QUrl versionInfo() { return onHost(QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt")); }
 
+QString webSite() { return QString::fromUtf8(AppBuildSettings::authorWeb); }
+QString mailAddress() { return QString::fromUtf8(AppBuildSettings::authorMail); }
+QString secondWebSite() { return QString::fromUtf8(AppBuildSettings::secondAuthorWeb); }
+QString secondMailAddress() { return QString::fromUtf8(AppBuildSettings::secondAuthorMail); }
+QString devToolSite() { return QString::fromUtf8(AppBuildSettings::toolWeb); }
+
 } // namespace MakerLinks

@@ -168,7 +168,7 @@ ZV_LOCALISED_TEXT(Btn_SauvFich_HT,
 
 // Texts of the information window
 
-ZV_LOCALISED_TEXT(Infos_StTextCopRight, u8"")
+ZV_LOCALISED_TEXT(Infos_StTextCopRight, u8". Tous droits réservés.")
 ZV_LOCALISED_TEXT(Infos_Text_Don,
     u8"Un don serait apprécié afin de m'aider à continuer le développement de ce programme, car cela a un coût. Outre le temps passé, je dois payer mes licences.\r"
     u8" \r"

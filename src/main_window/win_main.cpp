@@ -24,6 +24,8 @@
 #include "segmented_button.h"
 #include "blocker_label.h"
 #include "url_connection.h"
+#include "win_infos.h"
+#include "win_prefs.h"
 
 namespace {
 
@@ -150,6 +152,8 @@ void WinMain::bindEvents()
 
     App* app = App::instance();
     connect(app, &App::updateCheckRequested, this, &WinMain::SendUpdateRequest);
+    connect(app, &App::informationWindowRequested, this, [] { WinInfos::instance()->ShowModal(); });
+    connect(app, &App::preferencesDialogRequested, this, [] { WinPrefs::instance()->ShowModal(); });
     connect(app, &App::quitRequested, this, [this] {
         if (!Event_CancelClosing(true))
             quitApplication();

@@ -9,6 +9,7 @@
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "seams.h"
+#include "win_infos.h"
 #include "win_main.h"
 
 namespace {
@@ -80,6 +81,9 @@ void WinMain::Event_Opening()
     if (firstRun) {
         Fncts::MyDialogBox(Localisation::Txt_SiVsVoulezConservNbPrem(), QString(), Localisation::Btn_Ok(), QString(),
                            QString(), 0, nullptr, true);
+        WinInfos::instance()->ShowModal();
+    } else if (!app->DejaDonne) {
+        WinInfos::instance()->ShowDonationAppeal();
     }
 
     Fncts::DrapMenu = true;

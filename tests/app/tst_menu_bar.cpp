@@ -281,11 +281,12 @@ void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt_data()
     QTest::addColumn<bool>("folderExists");
     QTest::addColumn<bool>("opensFolder");
     QTest::addColumn<int>("beeps");
-    QTest::newRow("none") << int(Qt::NoModifier) << true << false << 0;
-    QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false << 0;
-    QTest::newRow("alt") << int(Qt::AltModifier) << true << false << 0;
-    QTest::newRow("shift and alt") << int(Qt::ShiftModifier | Qt::AltModifier) << true << true << 0;
-    QTest::newRow("shift and alt, no folder") << int(Qt::ShiftModifier | Qt::AltModifier) << false << false << 1;
+    QTest::addColumn<bool>("opensDialog");
+    QTest::newRow("none") << int(Qt::NoModifier) << true << false << 0 << true;
+    QTest::newRow("shift") << int(Qt::ShiftModifier) << true << false << 0 << true;
+    QTest::newRow("alt") << int(Qt::AltModifier) << true << false << 0 << true;
+    QTest::newRow("shift and alt") << int(Qt::ShiftModifier | Qt::AltModifier) << true << true << 0 << false;
+    QTest::newRow("shift and alt, no folder") << int(Qt::ShiftModifier | Qt::AltModifier) << false << false << 1 << false;
 }
 
 void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
@@ -297,10 +298,12 @@ void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
     QTemporaryDir prefs;
     const QString folder = folderExists ? prefs.path() : prefs.filePath(QStringLiteral("missing"));
     Fncts::DossierPref = FolderItem(folder);
+    QFETCH(bool, opensDialog);
     fakes_->keyboard.held = Qt::KeyboardModifiers(held);
     QSignalSpy dialog(app_.get(), &App::preferencesDialogRequested);
 
     app_->menuItem(QStringLiteral("ApplePrefs"))->trigger();
+    QCOMPARE(dialog.count(), opensDialog ? 1 : 0);
     QCOMPARE(fakes_->urlOpener.opened, opensFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
     QCOMPARE(fakes_->beeper.count(), beeps);
     // Without both keys the item opens the preferences dialog instead.

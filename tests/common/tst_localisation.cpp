@@ -180,7 +180,7 @@ void TestLocalisation::textHasExactBytes_data()
     QTest::newRow("A_LangLoc") << &Localisation::A_LangLoc
         << QByteArray("fr");
     QTest::newRow("Infos_StTextCopRight") << &Localisation::Infos_StTextCopRight
-        << QByteArray("");
+        << QByteArray(". Tous droits r\xC3\xA9serv\xC3\xA9s.");
     QTest::newRow("Txt_ErrNbre") << &Localisation::Txt_ErrNbre
         << QByteArray("#Erreur Nbre !");
     QTest::newRow("Txt_ErrBase") << &Localisation::Txt_ErrBase
@@ -229,7 +229,7 @@ void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
         QCOMPARE(text.count(QChar(0x00BF)), t.separatorCount);
         QCOMPARE(text.count(QLatin1Char('%')), t.separatorCount);
         QVERIFY2(!text.contains(QChar(0x00A0)), what);
-        QVERIFY2(text.isEmpty() == (what == "Infos_StTextCopRight"), what);
+        QVERIFY2(!text.isEmpty(), what);
     }
     QCOMPARE(int(names.size()), 95);
 }

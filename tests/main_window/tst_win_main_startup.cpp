@@ -1,18 +1,23 @@
 // The program's start-up in the main window's opening: the screen and
-// preferences-folder checks that end the program, the first run, a normal run
-// and the automatic update check by day number.
+// preferences-folder checks that end the program, the first run with its
+// information window, a normal run with or without the donation appeal, the
+// menus' windows and the automatic update check by day number.
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
 #include <QTest>
+#include <QTextEdit>
 
+#include "bevel_button.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "started_program.h"
+#include "win_infos.h"
 #include "url_connection.h"
 
 using namespace MainWindowTests;
@@ -30,6 +35,8 @@ private slots:
     void endsWhenThePreferencesFolderCannotBeMade();
     void firstRunShowsTheNoteAndFreesTheInterface();
     void normalRunShowsNothing();
+    void laterStartShowsTheDonationAppealUntilGiven();
+    void menusOpenTheInformationWindowAndThePreferences();
     void sendsTheAutomaticCheckOncePerDay_data();
     void sendsTheAutomaticCheckOncePerDay();
 
@@ -155,7 +162,24 @@ void TstWinMainStartup::endsWhenThePreferencesFolderCannotBeMade()
 
 void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
 {
+    // The information window follows the note, with its own text.
+    qsizetype notesBefore = -1;
+    bool ownText = false;
+    program_->modals.onShown = [&](QDialog* dialog) {
+        auto* infos = qobject_cast<WinInfos*>(dialog);
+        QVERIFY(infos);
+        notesBefore = program_->seams.dialogs.messages.size();
+        ownText = infos->TexteInfo()->toPlainText().startsWith(Localisation::Infos_Texte())
+                  && !infos->BevButtDejDon()->isVisible();
+        QVERIFY(!Fncts::AinitProg);
+        infos->BoutonOk()->click();
+    };
     WinMain* window = program_->start();
+    QCOMPARE(program_->modals.shown.size(), 1);
+    QVERIFY(!program_->modals.shown.first().drapMenu);
+    QCOMPARE(notesBefore, 1);
+    QVERIFY(ownText);
+    QVERIFY(!program_->app.DejaDonne);
 
     const auto& messages = program_->seams.dialogs.messages;
     QCOMPARE(messages.size(), 1);
@@ -197,9 +221,46 @@ void TstWinMainStartup::normalRunShowsNothing()
     writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"), QStringLiteral("Base Org :@: 8")});
     WinMain* window = program_->start();
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    QVERIFY(program_->modals.shown.isEmpty());
     QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
     QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
     QVERIFY(window->isVisible());
+}
+
+void TstWinMainStartup::laterStartShowsTheDonationAppealUntilGiven()
+{
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: False")});
+    QString appeal;
+    bool alreadyGivenShown = false;
+    program_->modals.onShown = [&](QDialog* dialog) {
+        auto* infos = qobject_cast<WinInfos*>(dialog);
+        QVERIFY(infos);
+        appeal = infos->TexteInfo()->toPlainText();
+        alreadyGivenShown = infos->BevButtDejDon()->isVisible();
+        QVERIFY(!Fncts::AinitProg);
+        infos->BevButtDejDon()->click();
+    };
+    program_->start();
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());   // no first-run note
+    QCOMPARE(program_->modals.shown.size(), 1);
+    QVERIFY(appeal.startsWith(QStringLiteral(u"Faire un don…\n\nUn don serait apprécié")));
+    QVERIFY(alreadyGivenShown);
+    QVERIFY(program_->app.DejaDonne);
+    QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
+}
+
+void TstWinMainStartup::menusOpenTheInformationWindowAndThePreferences()
+{
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True")});
+    program_->start();
+    QVERIFY(program_->modals.shown.isEmpty());
+    emit program_->app.informationWindowRequested();   // About, or the help message's first answer
+    emit program_->app.preferencesDialogRequested();  // Preferences
+    QCOMPARE(program_->modals.shown.size(), 2);
+    QCOMPARE(program_->modals.shown.at(0).name, QStringLiteral("WinInfos"));
+    QCOMPARE(program_->modals.shown.at(1).name, QStringLiteral("WinPrefs"));
+    QVERIFY(!program_->modals.shown.at(0).drapMenu && !program_->modals.shown.at(1).drapMenu);
+    QVERIFY(Fncts::DrapMenu);
 }
 
 void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay_data()

@@ -13,6 +13,7 @@
 #include "app.h"
 #include "fakes.h"
 #include "fncts_flags.h"
+#include "modal_driver.h"
 #include "win_main.h"
 
 namespace MainWindowTests {
@@ -70,9 +71,12 @@ public:
     }
 
     // Starts a new main window (the previous one goes) and returns it.
+    // An action set on `modals` before the start answers the windows it shows.
     WinMain* start()
     {
+        auto modalAction = std::move(modals.onShown);
         stop();
+        modals.onShown = std::move(modalAction);
         resetModuleFlags();
         return WinMain::instance();
     }
@@ -84,6 +88,8 @@ public:
         seams.dialogs.messageBoxes.clear();
         seams.dialogs.answers.clear();
         seams.beeper.ticks.clear();
+        modals.onShown = nullptr;
+        modals.shown.clear();
     }
 
     ~StartedProgram() { delete window(); }
@@ -99,6 +105,9 @@ public:
     }
 
     TestSupport::SeamFakes seams;
+    // The information window that the start-up shows is answered with OK
+    // unless a test says otherwise.
+    TestSupport::ModalDriver modals;
     QTemporaryDir resources;
     App app;
 };
