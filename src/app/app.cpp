@@ -135,6 +135,22 @@ QWidget* App::mainWindow() const
     return mainWindow_;
 }
 
+void App::setPrimeListWindow(PrimeListWindowMaker maker, PrimeListWindowMaker finder)
+{
+    primeListMaker_ = std::move(maker);
+    primeListFinder_ = std::move(finder);
+}
+
+PrimeListWindow* App::WinNbresPremiers()
+{
+    return primeListMaker_ ? primeListMaker_() : nullptr;
+}
+
+PrimeListWindow* App::openPrimeListWindow() const
+{
+    return primeListFinder_ ? primeListFinder_() : nullptr;
+}
+
 bool App::eventFilter(QObject* watched, QEvent* event)
 {
     // A quit asked of the application (not by the main window's own quit

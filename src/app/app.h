@@ -11,6 +11,7 @@
 
 #include "folder_item.h"
 #include "picture.h"
+#include "prime_list_window.h"
 
 class QAction;
 class QMenuBar;
@@ -36,6 +37,9 @@ public:
     QDateTime DateDerLaunch;         // the previous launch, from the preferences
     bool DejaDonne = false;          // a donation action was used once
     bool DrapOkQuit = false;         // the main window's closing check approved quitting
+    // The program itself is closing its windows to quit: closing checks take
+    // their close as the application's quit, and guards refuse it silently.
+    bool quitting = false;
 
     static QString ShortVersion();
     static QString LongVersion();
@@ -83,6 +87,13 @@ public:
     void bindMenuHandlers();
     QAction* menuItem(const QString& name) const;
 
+    // The prime list window's library hands in how to make the window and how
+    // to find it open. WinNbresPremiers() makes and opens it when it is absent;
+    // openPrimeListWindow() never does (nullptr when it is closed).
+    void setPrimeListWindow(PrimeListWindowMaker maker, PrimeListWindowMaker finder);
+    PrimeListWindow* WinNbresPremiers();
+    PrimeListWindow* openPrimeListWindow() const;
+
     void setMainWindow(QWidget* window);
     QWidget* mainWindow() const;
 
@@ -108,6 +119,8 @@ private:
 
     QPointer<QMenuBar> menuBar_;
     QPointer<QWidget> mainWindow_;
+    PrimeListWindowMaker primeListMaker_;
+    PrimeListWindowMaker primeListFinder_;
     QString resourcesFolder_;
 
     qint16 VolSon_ = 0;

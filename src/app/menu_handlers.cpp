@@ -45,18 +45,28 @@ QWidget* openWindowNamed(const QString& name)
 
 } // namespace
 
-// The prime list window, the information window and the preferences dialog act
-// for these items; each is connected here once its window exists.
+// Both prime file items show the prime list window first, whose file button
+// does the rest: choose and load a file, or save the list under a new name.
 bool App::_FichChoixFichNbP_Action()
 {
+    if (!Fncts::DrapMenu)
+        return true;
+    if (PrimeListWindow* primeList = WinNbresPremiers())
+        primeList->Btn_Fich(true, false, false);
     return true;
 }
 
 bool App::_FichSauvFichNbP_Action()
 {
+    if (!Fncts::DrapMenu)
+        return true;
+    if (PrimeListWindow* primeList = WinNbresPremiers())
+        primeList->Btn_Fich(false, false, false);
     return true;
 }
 
+// The information window acts for this item; it is connected here once that
+// window exists.
 bool App::_AppleAPropos_Action()
 {
     return true;

@@ -14,6 +14,7 @@
 
 #include "app.h"
 #include "copy_button.h"
+#include "fncts_windows.h"
 #include "form_colours.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
@@ -257,6 +258,7 @@ void WinMain::bindEvents()
 {
     connect(TimerQuit, &QTimer::timeout, this, &WinMain::TimerQuit_Action);
     connect(TimerVerMaJ, &QTimer::timeout, this, &WinMain::TimerVerMaJ_Action);
+    connect(SegButtListNb1ers, &SegmentedButton::pressed, this, &WinMain::SegButtListNb1ers_Pressed);
     connect(URLCnctVerMaJ, &UrlConnection::contentReceived, this, &WinMain::URLCnctVerMaJ_ContentReceived);
     connect(URLCnctVerMaJ, &UrlConnection::error, this, &WinMain::URLCnctVerMaJ_Error);
 
@@ -266,6 +268,19 @@ void WinMain::bindEvents()
         if (!Event_CancelClosing(true))
             quitApplication();
     });
+}
+
+void WinMain::SegButtListNb1ers_Pressed(int /*segment*/)
+{
+    App* app = App::instance();
+    if (SegButtListNb1ers->isSegmentSelected(0)) {
+        app->WinNbresPremiers();
+    } else if (PrimeListWindow* primeList = app->openPrimeListWindow()) {
+        // A refused close leaves the window open: the segment says so again.
+        if (!primeList->widget()->close())
+            SegButtListNb1ers->setSegmentSelected(0, true);
+    }
+    Fncts::WrkArrSegButBugF(this);
 }
 
 void WinMain::closeEvent(QCloseEvent* event)

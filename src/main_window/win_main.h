@@ -98,6 +98,8 @@ public:
     // True cancels the close. appQuitting: the application as a whole is asked to quit.
     bool Event_CancelClosing(bool appQuitting);
     void TimerQuit_Action();
+    // Segment 0 pressed: shows the prime list window, or asks it to close.
+    void SegButtListNb1ers_Pressed(int segment);
 
     // A calculation runs and a close was asked for: after one beep, offers to
     // stop it; "Stopper et quitter" stops it and has the quit timer end the program.

@@ -9,6 +9,7 @@
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "seams.h"
+#include "segmented_button.h"
 #include "win_main.h"
 
 namespace {
@@ -87,7 +88,12 @@ void WinMain::Event_Opening()
     Fncts::AinitProg = true;
     DrapTimerNbre = true;
 
-    EditFieldNbre->setFocus(Qt::OtherFocusReason);
+    // The prime list window open at the last quit opens again; its opening
+    // gives the focus to its bound field.
+    if (SegButtListNb1ers->isSegmentSelected(0))
+        app->WinNbresPremiers();
+    else
+        EditFieldNbre->setFocus(Qt::OtherFocusReason);
     FocusNbre = true;
     FocusBase = false;
 

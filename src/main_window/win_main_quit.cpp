@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
@@ -44,6 +45,11 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             app->DrapOkQuit = true;
             // Read before anything closes the prime list window, which clears the segment.
             const bool primeListShown = SegButtListNb1ers->isSegmentSelected(0);
+            // Its allowed close keeps its rectangle for the preferences written next.
+            if (primeListShown) {
+                if (PrimeListWindow* primeList = app->openPrimeListWindow())
+                    primeList->widget()->close();
+            }
             if (Fncts::AinitProg)
                 app->PrefsSauver(primeListShown);
             Fncts::AinitProg = false;
@@ -86,9 +92,26 @@ void WinMain::TimerQuit_Action()
     }
 }
 
-// Qt's quit closes every window, this one too, and leaves the event loop with code 0.
+// Closes every window as the application's quit, this one last, and leaves
+// the event loop with code 0. A window that refuses (a modal window still at
+// its task) keeps the program running: the quit timer tries again until every
+// window has gone, so the program never stays approved to quit yet running.
 void WinMain::quitApplication()
 {
+    App* app = App::instance();
+    app->quitting = true;
     appQuitting_ = true;
-    QCoreApplication::quit();
+    bool refused = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->close())
+            refused = true;
+    }
+    if (refused || !close()) {
+        app->quitting = false;
+        appQuitting_ = false;
+        TimerQuit->start();
+        return;
+    }
+    app->quitting = false;
+    QCoreApplication::exit(0);
 }

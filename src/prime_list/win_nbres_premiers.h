@@ -1,0 +1,80 @@
+#pragma once
+// The prime list window: the user extends the shared prime list up to a bound,
+// looks at a range of it, and chooses, saves or opens the prime file. At most
+// one exists; it is made when first referred to and goes when it closes.
+#include <QWidget>
+#include <cstdint>
+
+#include "folder_item.h"
+#include "prime_list_window.h"
+#include "ui_win_nbres_premiers.h"
+
+class QLabel;
+class QThread;
+
+class WinNbresPremiers final : public QWidget, public PrimeListWindow, public Ui::WinNbresPremiersForm {
+    Q_OBJECT
+
+public:
+    // The open window, made and opened when there is none.
+    static WinNbresPremiers* instance();
+    // The open window, or nullptr; never makes one.
+    static WinNbresPremiers* openInstance();
+    // Lets App reach the window through its interface.
+    static void registerWithApp();
+
+    ~WinNbresPremiers() override;
+
+    // The calculation thread of the window.
+    QThread* ThreadCalcPrems = nullptr;
+    // A member of the UI-blocker label set, or nullptr.
+    QLabel* LabBlockUI(int index) const;
+
+    void FaireListe(bool force, bool keepStart) override;
+    void Btn_Fich(bool present, bool alt, bool shift) override;
+    void ButtCalcPremsFin() override;
+    void setNumberFormat(bool grouped) override;
+    QWidget* widget() override { return this; }
+
+    void Event_Opening();
+    // True cancels the close. appQuitting: the application as a whole quits.
+    bool Event_CancelClosing(bool appQuitting);
+    // True: the key was handled.
+    bool Event_KeyDown(int key);
+    void Event_Activated();
+
+    bool EditFieldFin_KeyDown(int key);
+    bool EditFieldAffDu_KeyDown(int key);
+    bool EditFieldAffAu_KeyDown(int key);
+    void PushButtonCalcPrems_Pressed();
+    void PushButtonFichier_Pressed();
+
+    // The memory the shared list may take while this window grows it; tests
+    // set a small one.
+    static void setMemoryCapBytes(std::uint64_t bytes);
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+    bool event(QEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
+
+private:
+    WinNbresPremiers();
+
+    void Layout();
+    void CreateControls();
+    void DefNbreNbPparLigne();
+    void labelFileButton();
+    // Through the progress window: the prime file replaces the list; the list
+    // is written to target (True once it is there whole).
+    void loadPrimeFile();
+    bool savePrimeFile(const FolderItem& target);
+    void startCalculation(std::uint64_t bound);
+    void allowedClose();
+
+    std::int64_t Ind_DerPrem = 0;
+    bool memoryFull_ = false;
+    bool closingAllowed_ = false;
+};
