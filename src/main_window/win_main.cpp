@@ -22,7 +22,7 @@
 #include "radio_group.h"
 #include "result_area.h"
 #include "segmented_button.h"
-#include "ui_blocker_label.h"
+#include "lab_block_ui.h"
 #include "url_connection.h"
 
 namespace {

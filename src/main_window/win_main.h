@@ -42,7 +42,7 @@ public:
 
     // Shared prime list and calculation state.
     std::vector<std::uint64_t> Nbres_Premiers;
-    std::uint32_t Nb_NbrePcharg = 0;
+    std::uint64_t Nb_NbrePcharg = 0;
     bool FocusNbre = false;
     bool FocusBase = false;
     bool CalculEnCours = false;
@@ -104,6 +104,9 @@ public:
     // A calculation runs and a close was asked for: after one beep, offers to
     // stop it; "Stopper et quitter" stops it and has the quit timer end the program.
     void AskStopAndQuit();
+    // New primes and a prime file at the quit: True to save them; "Ne pas
+    // quitter" sets cancel.
+    bool AskToSaveNewPrimes(std::int64_t newPrimes, bool& cancel);
 
     // Fetches the version information; the reply reaches the update parser.
     void SendUpdateRequest();

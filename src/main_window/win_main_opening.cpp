@@ -10,6 +10,7 @@
 #include "masked_line_edit.h"
 #include "seams.h"
 #include "segmented_button.h"
+#include "win_charg_sauv_nb1ers.h"
 #include "win_main.h"
 
 namespace {
@@ -75,8 +76,8 @@ void WinMain::Event_Opening()
 
     update();
     show();
-    // Until a prime file can be loaded, every run starts from the seed primes.
-    Nbres_Premiers = {2, 3, 5, 7};
+    // The prime file of the preferences, or the seed primes when there is none.
+    WinChargSauvNb1ers({Nbres_Premiers, Nb_NbrePcharg, NbreNbPparLigne}, this).LoadNb1ers();
 
     if (firstRun) {
         Fncts::MyDialogBox(Localisation::Txt_SiVsVoulezConservNbPrem(), QString(), Localisation::Btn_Ok(), QString(),

@@ -7,6 +7,7 @@
 #include "fncts.h"
 #include "localisation.h"
 #include "segmented_button.h"
+#include "win_charg_sauv_nb1ers.h"
 #include "win_main.h"
 
 bool WinMain::Event_CancelClosing(bool appQuitting)
@@ -31,11 +32,14 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             cancel = true;
         }
 
+        bool savePrimes = false;
         if (Fncts::AinitProg && !cancel) {
             // More primes than the prime file holds are new ones; fewer can only be a fault.
-            const auto newPrimes = static_cast<std::int32_t>(static_cast<std::int64_t>(Nbres_Premiers.size())
-                                                             - static_cast<std::int64_t>(Nb_NbrePcharg));
-            if (newPrimes < 0) {
+            const std::int64_t newPrimes = static_cast<std::int64_t>(Nbres_Premiers.size())
+                                           - static_cast<std::int64_t>(Nb_NbrePcharg);
+            if (newPrimes > 0 && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
+                savePrimes = AskToSaveNewPrimes(newPrimes, cancel);
+            } else if (newPrimes < 0) {
                 Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("WinMain.Close, Nb1ersEnPlus = ")
                                                        + QString::number(newPrimes)));
             }
@@ -52,6 +56,8 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             }
             if (Fncts::AinitProg)
                 app->PrefsSauver(primeListShown);
+            if (savePrimes)
+                WinChargSauvNb1ers({Nbres_Premiers, Nb_NbrePcharg, NbreNbPparLigne}, this).SaveNb1ers();
             Fncts::AinitProg = false;
             cancel = true;
             Fncts::DrapMenu = false;
@@ -62,6 +68,19 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
     if (!cancel)
         Fncts::WAcrashWinClose(this);
     return cancel;
+}
+
+bool WinMain::AskToSaveNewPrimes(std::int64_t newPrimes, bool& cancel)
+{
+    Fncts::BeepNbT(1);
+    const QString question = Localisation::Txt_IlYaNouvNbPrem();
+    const QString message = Fncts::FracTexte(question, 1) + FormatNbre(QString::number(newPrimes), true).trimmed()
+                            + Fncts::FracTexte(question, 2);
+    const int answer = Fncts::MyDialogBox(message, QString(), Localisation::Btn_Enreg(), Localisation::Btn_NePasEnreg(),
+                                          Localisation::Btn_NePasQuit(), 0, nullptr, true);
+    if (answer == 3)
+        cancel = true;
+    return answer == 1;
 }
 
 void WinMain::AskStopAndQuit()

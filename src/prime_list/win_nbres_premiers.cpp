@@ -14,7 +14,7 @@
 #include "number_text.h"
 #include "seams.h"
 #include "segmented_button.h"
-#include "ui_blocker_label.h"
+#include "lab_block_ui.h"
 #include "win_main.h"
 #include "window_placement.h"
 

@@ -11,6 +11,7 @@
 #include "localisation.h"
 #include "number_text.h"
 #include "seams.h"
+#include "win_charg_sauv_nb1ers.h"
 #include "win_main.h"
 #include "win_nbres_premiers.h"
 
@@ -121,9 +122,21 @@ void WinNbresPremiers::DefNbreNbPparLigne()
 
 void WinNbresPremiers::loadPrimeFile()
 {
+    WinMain* main = WinMain::instance();
+    WinChargSauvNb1ers({main->Nbres_Premiers, main->Nb_NbrePcharg, main->NbreNbPparLigne}, this).LoadNb1ers();
 }
 
-bool WinNbresPremiers::savePrimeFile(const FolderItem& /*target*/)
+bool WinNbresPremiers::savePrimeFile(const FolderItem& target)
 {
-    return false;
+    // The progress window writes the prime file: the target takes its place
+    // for the save and keeps it only once the list is there whole.
+    App* app = App::instance();
+    WinMain* main = WinMain::instance();
+    const FolderItem previous = app->FichNbPrems;
+    app->FichNbPrems = target;
+    const bool saved =
+        WinChargSauvNb1ers({main->Nbres_Premiers, main->Nb_NbrePcharg, main->NbreNbPparLigne}, this).SaveNb1ers();
+    if (!saved)
+        app->FichNbPrems = previous;
+    return saved;
 }

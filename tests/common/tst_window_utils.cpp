@@ -14,7 +14,7 @@
 
 #include "fakes.h"
 #include "fncts_windows.h"
-#include "ui_blocker_label.h"
+#include "lab_block_ui.h"
 
 using TestSupport::SeamFakes;
 

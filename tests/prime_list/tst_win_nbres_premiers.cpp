@@ -408,6 +408,7 @@ void TstWinNbresPremiers::quitClosesTheWindowAndAsksAboutNewPrimesOnce()
     emit program_->app.quitRequested();
     QCOMPARE(runUntilQuit(), 0);
 
+    QCOMPARE(messagesWith(program_->seams.dialogs.messages, QStringLiteral("nouveaux nombres premiers")), 1);
     QVERIFY(!WinNbresPremiers::openInstance() || !WinNbresPremiers::openInstance()->isVisible());
     QCOMPARE(program_->app.WinNBP, (std::array<qint16, 4>{100, 120, 520, 600}));
     QFile prefs(prefsFilePath());

@@ -1,4 +1,4 @@
-#include "ui_blocker_label.h"
+#include "lab_block_ui.h"
 
 #include <QPalette>
 
