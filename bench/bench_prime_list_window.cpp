@@ -49,7 +49,8 @@ void BM_ThroughTheWindow(benchmark::State& state)
         main->Nbres_Premiers.shrink_to_fit();
         window->EditFieldFin->setText(QString::number(bound()));
         window->PushButtonCalcPrems->click();
-        QTest::qWaitFor([main] { return !main->CalculEnCours; }, 24 * 3600 * 1000);
+        if (!QTest::qWaitFor([main] { return !main->CalculEnCours; }, 24 * 3600 * 1000))
+            state.SkipWithError("the calculation did not end");
         state.counters["primes"] = static_cast<double>(main->Nbres_Premiers.size());
     }
 }

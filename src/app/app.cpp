@@ -8,6 +8,7 @@
 
 #include "digit_grouping.h"
 #include "fncts_flags.h"
+#include "prime_list_window.h"
 #include "sound.h"
 
 namespace {
@@ -125,30 +126,38 @@ void App::setResourcesFolder(const QString& folder)
     resourcesFolder_ = folder;
 }
 
-void App::setMainWindow(QWidget* window)
+void App::registerWindow(AppWindow* window)
 {
-    mainWindow_ = window;
+    if (window == nullptr || windows_.contains(window))
+        return;
+    if (AppWindow* sameKind = openWindow(window->windowKind()))
+        windows_.removeOne(sameKind);
+    windows_.append(window);
 }
 
-QWidget* App::mainWindow() const
+void App::unregisterWindow(AppWindow* window)
 {
-    return mainWindow_;
+    windows_.removeOne(window);
 }
 
-void App::setPrimeListWindow(PrimeListWindowMaker maker, PrimeListWindowMaker finder)
+AppWindow* App::openWindow(AppWindow::Kind kind) const
 {
-    primeListMaker_ = std::move(maker);
-    primeListFinder_ = std::move(finder);
+    for (AppWindow* window : windows_)
+        if (window->windowKind() == kind)
+            return window;
+    return nullptr;
 }
 
 PrimeListWindow* App::WinNbresPremiers()
 {
-    return primeListMaker_ ? primeListMaker_() : nullptr;
+    if (!openWindow(AppWindow::Kind::PrimeList))
+        emit primeListWindowRequested();
+    return openPrimeListWindow();
 }
 
 PrimeListWindow* App::openPrimeListWindow() const
 {
-    return primeListFinder_ ? primeListFinder_() : nullptr;
+    return dynamic_cast<PrimeListWindow*>(openWindow(AppWindow::Kind::PrimeList));
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

@@ -5,14 +5,16 @@
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
+#include <QList>
 #include <QString>
 #include <array>
 #include <memory>
 
+#include "app_window.h"
 #include "folder_item.h"
 #include "picture.h"
-#include "prime_list_window.h"
 
+class PrimeListWindow;
 class QAction;
 class QMenuBar;
 class QWidget;
@@ -87,15 +89,16 @@ public:
     void bindMenuHandlers();
     QAction* menuItem(const QString& name) const;
 
-    // The prime list window's library hands in how to make the window and how
-    // to find it open. WinNbresPremiers() makes and opens it when it is absent;
-    // openPrimeListWindow() never does (nullptr when it is closed).
-    void setPrimeListWindow(PrimeListWindowMaker maker, PrimeListWindowMaker finder);
+    // The open windows. Each window registers itself as it opens and leaves
+    // when it closes; a window of a kind already open replaces it.
+    void registerWindow(AppWindow* window);
+    void unregisterWindow(AppWindow* window);
+    AppWindow* openWindow(AppWindow::Kind kind) const;
+    AppWindow* mainWindow() const { return openWindow(AppWindow::Kind::Main); }
+    // The prime list window: made and opened when it is absent (its library
+    // answers primeListWindowRequested), or only looked for.
     PrimeListWindow* WinNbresPremiers();
     PrimeListWindow* openPrimeListWindow() const;
-
-    void setMainWindow(QWidget* window);
-    QWidget* mainWindow() const;
 
     // The folder the sounds and pictures are read from: "resources" beside the
     // executable. Tests point it elsewhere.
@@ -108,6 +111,14 @@ signals:
     // The Exit item or a quit request of the application: the main window runs
     // its closing check as for the application quitting.
     void quitRequested();
+    // A window App does not know the class of is needed: whoever builds that
+    // window answers by opening it, and the window registers itself. The
+    // prime list window is asked for while its segment is selected and it is
+    // not open; the information window by the About item and the help
+    // message; the preferences dialog by the Preferences item.
+    void primeListWindowRequested();
+    void informationWindowRequested();
+    void preferencesDialogRequested();
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
@@ -118,9 +129,7 @@ private:
     const Picture* loadPicture(std::unique_ptr<Picture>& picture, const QString& baseName);
 
     QPointer<QMenuBar> menuBar_;
-    QPointer<QWidget> mainWindow_;
-    PrimeListWindowMaker primeListMaker_;
-    PrimeListWindowMaker primeListFinder_;
+    QList<AppWindow*> windows_;
     QString resourcesFolder_;
 
     qint16 VolSon_ = 0;

@@ -1,9 +1,7 @@
 // The seven menu handlers and the enabling of the main controls. Each handler
 // acts only while the interface is free: a shortcut reaches it without the
 // menu being opened, so the handler itself tests DrapMenu.
-#include <QApplication>
 #include <QUrl>
-#include <QWidget>
 
 #include "app.h"
 #include "fncts_dialogs.h"
@@ -13,37 +11,8 @@
 #include "fncts_text.h"
 #include "localisation.h"
 #include "maker_links.h"
+#include "prime_list_window.h"
 #include "seams.h"
-#include "segmented_button.h"
-
-namespace {
-
-// The main window's controls that are usable only while the interface is free.
-// The number field, the source-base field and the Decompose button stay out:
-// the two fields remain usable during a calculation, and the button belongs to
-// the factorization flow.
-const char* const mainControls[] = {
-    "EditFieldBaseDest",      "CheckBoxFormatAuto",     "PopupMenuBaseOrg",       "PopupMenuBaseDest",
-    "RadGrp09AZ",             "TxtAreaDecomp1er",       "SegButtListNb1ers",      "TxtAreaLettres",
-    "EditFieldMonnaies",      "EditFieldMonnaie",       "EditFieldCentimes",      "EditFieldCentime",
-    "CheckBoxMajusc",         "CheckBoxTrUnion",        "PopupMenuLg",            "PushButtonPressPapBOrg",
-    "PushButtonPressPapBDest", "PushButtonPressPapPrem", "PushButtonPressPapLettr",
-};
-
-const char* const primeListControls[] = {
-    "PushButtonCalcPrems", "EditFieldFin",          "EditFieldAffDu",    "EditFieldAffAu",
-    "TxtAreaListeNbres1ers", "EditFieldNbNbresLigne", "PushButtonFichier",
-};
-
-QWidget* openWindowNamed(const QString& name)
-{
-    for (QWidget* window : QApplication::topLevelWidgets())
-        if (window->objectName() == name)
-            return window;
-    return nullptr;
-}
-
-} // namespace
 
 // Both prime file items show the prime list window first, whose file button
 // does the rest: choose and load a file, or save the list under a new name.
@@ -65,10 +34,10 @@ bool App::_FichSauvFichNbP_Action()
     return true;
 }
 
-// The information window acts for this item; it is connected here once that
-// window exists.
 bool App::_AppleAPropos_Action()
 {
+    if (Fncts::DrapMenu)
+        emit informationWindowRequested();
     return true;
 }
 
@@ -83,6 +52,8 @@ bool App::_ApplePrefs_Action()
             Seams::urlOpener().openUrl(QUrl::fromLocalFile(Fncts::DossierPref.resolved().path()));
         else
             Fncts::BeepNbT(1);
+    } else {
+        emit preferencesDialogRequested();
     }
     return true;
 }
@@ -96,7 +67,9 @@ bool App::_AideAide_Action()
                             + fragment(3) + Fncts::TypeCompil() + fragment(4) + Fncts::BuildStamp() + fragment(5);
     const int answer = Fncts::MyDialogBox(message, QString(), Localisation::Btn_LireAbout(), Localisation::Btn_Fermer(),
                                           Localisation::Btn_FAQ(), 0, nullptr);
-    if (answer == 3)
+    if (answer == 1)
+        emit informationWindowRequested();
+    else if (answer == 3)
         Seams::urlOpener().openUrl(MakerLinks::helpPage());
     return true;
 }
@@ -120,19 +93,19 @@ bool App::_AppleVMaJ_Action()
 
 void App::EnableMenuBoutons()
 {
-    QWidget* window = mainWindow();
-    if (!window)
+    AppWindow* main = mainWindow();
+    if (!main)
         return;
-    for (const char* name : mainControls)
-        if (auto* control = window->findChild<QWidget*>(QLatin1String(name)))
-            control->setEnabled(Fncts::DrapMenu);
+    main->setControlsFree(Fncts::DrapMenu);
 
-    // The prime list window is open exactly while segment 0 is selected.
-    const auto* listButton = window->findChild<SegmentedButton*>(QStringLiteral("SegButtListNb1ers"));
-    if (!listButton || !listButton->isSegmentSelected(0))
+    // The prime list window's controls follow only while its segment is
+    // selected; the window is opened then if it is not open yet.
+    PrefsFile::Settings shown;
+    main->collectSettings(shown);
+    if (!shown.listeVisible)
         return;
-    if (QWidget* primeList = openWindowNamed(QStringLiteral("WinNbresPremiers")))
-        for (const char* name : primeListControls)
-            if (auto* control = primeList->findChild<QWidget*>(QLatin1String(name)))
-                control->setEnabled(Fncts::DrapMenu);
+    if (!openWindow(AppWindow::Kind::PrimeList))
+        emit primeListWindowRequested();
+    if (AppWindow* primeList = openWindow(AppWindow::Kind::PrimeList))
+        primeList->setControlsFree(Fncts::DrapMenu);
 }

@@ -1,7 +1,6 @@
 #include "prefs_file.h"
 
 #include <QIODevice>
-#include <QSaveFile>
 
 #include <cmath>
 #include <cstdint>
@@ -289,20 +288,6 @@ QByteArray write(const Settings& settings)
     for (const KeyName& known : keys)
         text += QLatin1String(known.name) + separator + valueOf(settings, known.key) + QLatin1Char('\n');
     return text.toUtf8();
-}
-
-bool save(QSaveFile& file, const QByteArray& bytes)
-{
-    if (!file.isOpen() && !file.open(QIODevice::WriteOnly))
-        return false;
-    // QSaveFile only cancels by itself on errors it saw; a short write must
-    // not be committed either.
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        file.commit();
-        return false;
-    }
-    return file.commit();
 }
 
 int languageRow(const QString& code)

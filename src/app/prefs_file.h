@@ -15,7 +15,6 @@
 #include <array>
 
 class QIODevice;
-class QSaveFile;
 
 namespace PrefsFile {
 
@@ -59,10 +58,6 @@ void apply(Settings& settings, const QStringList& lines);
 // line break inside a value is written as a blank, so a value never adds a
 // line; a path holding one is written as the empty value (no file).
 QByteArray write(const Settings& settings);
-
-// Writes bytes through an open-for-writing QSaveFile and commits it: the old
-// file is replaced only when every byte was written.
-bool save(QSaveFile& file, const QByteArray& bytes);
 
 // Row of the words-language popup for a stored code: "en" 0, "fr" 1,
 // "ch be" 2 (case ignored); -1 for any other code.

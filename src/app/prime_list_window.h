@@ -1,14 +1,12 @@
 #pragma once
-// What the main window and the menu handlers ask of the prime list window.
-// The window itself lives in a library above the main window's; it registers
-// a maker with App, and the others reach it through this interface only.
-#include <functional>
+// What the main window and the menu handlers ask of the prime list window
+// beyond what App asks of every window. The window lives in a library above
+// the main window's and registers itself with App while it is open.
+#include "app_window.h"
 
-class QWidget;
-
-class PrimeListWindow {
+class PrimeListWindow : public AppWindow {
 public:
-    virtual ~PrimeListWindow() = default;
+    Kind windowKind() const override { return Kind::PrimeList; }
 
     // Rebuilds the display range, list, count and bound field from the list;
     // without force only when the list has grown since the last rebuild.
@@ -19,7 +17,4 @@ public:
     virtual void ButtCalcPremsFin() = 0;
     // The display format of the bound and range fields: grouped or plain.
     virtual void setNumberFormat(bool grouped) = 0;
-    virtual QWidget* widget() = 0;
 };
-
-using PrimeListWindowMaker = std::function<PrimeListWindow*()>;

@@ -11,6 +11,7 @@
 #include <QVariant>
 
 #include "fncts_dialogs.h"
+#include "segmented_button.h"
 
 namespace Fncts {
 namespace {
@@ -44,7 +45,7 @@ bool isSegmentedButton(const QWidget* control, const QWidget* window)
 {
     // The focus may sit on a part of the segmented button rather than on it.
     for (const QWidget* w = control; w != nullptr && w != window; w = w->parentWidget()) {
-        if (w->inherits("SegmentedButton"))
+        if (qobject_cast<const SegmentedButton*>(w))
             return true;
     }
     return false;

@@ -7,10 +7,13 @@ class QIODevice;
 
 namespace Fncts {
 
-// Writes the file at path through write, which streams its bytes into the
-// device and returns False on failure. The file is replaced only when every
-// byte has been written and flushed; otherwise the old file, if any, stays
-// byte for byte as it was. True when the file was replaced.
+// Writes a new version of the file at path through write, which streams its
+// bytes to the device it is given (in as many writes as it likes; whatever it
+// buffers itself it flushes before returning) and returns false to give up.
+// True only when the file was replaced by exactly what was written; on any
+// failure (the callback gave up, a write, the flush or the commit failed: a
+// full disk, a file-size limit, a folder that cannot be written) the old file
+// is left byte for byte as it was, and no temporary file stays behind.
 bool SaveAtomically(const QString& path, const std::function<bool(QIODevice&)>& write);
 
 } // namespace Fncts

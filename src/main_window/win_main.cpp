@@ -18,6 +18,7 @@
 #include "form_colours.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
+#include "prime_list_window.h"
 #include "progress_wheel.h"
 #include "radio_group.h"
 #include "result_area.h"
@@ -105,7 +106,7 @@ void WinMain::Layout()
     layout()->setSizeConstraint(QLayout::SetFixedSize);
     App* app = App::instance();
     setMenuBar(app->MenuBar1());
-    app->setMainWindow(this);
+    app->registerWindow(this);
 }
 
 void WinMain::CreateControls()

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "app_window.h"
+
 class CopyButton;
 class QDateTime;
 class MaskedLineEdit;
@@ -26,9 +28,8 @@ class RadioGroup;
 class SegmentedButton;
 class UrlConnection;
 
-class WinMain : public QMainWindow {
+class WinMain : public QMainWindow, public AppWindow {
     Q_OBJECT
-    Q_PROPERTY(int NbreNbPparLigne READ primesPerLine WRITE setPrimesPerLine)
 
 public:
     // The window's single instance: the first call builds it and runs its
@@ -52,9 +53,6 @@ public:
     std::int16_t ThrNo = 0;
     std::uint64_t ThrPn1 = 0;
     std::int64_t TicksFinCalc = 0;
-
-    int primesPerLine() const { return NbreNbPparLigne; }
-    void setPrimesPerLine(int value) { NbreNbPparLigne = static_cast<std::int16_t>(value); }
 
     // Controls, in the order of creation.
     MaskedLineEdit* EditFieldNbre = nullptr;
@@ -90,6 +88,14 @@ public:
     QThread* ThreadDecPrems = nullptr;
     QTimer* TimerThr = nullptr;
     UrlConnection* URLCnctVerMaJ = nullptr;
+
+    // What App asks of the window: the preferences in and out of the
+    // controls, and the controls that follow the busy flag.
+    Kind windowKind() const override { return Kind::Main; }
+    QWidget* widget() override { return this; }
+    void applySettings(const PrefsFile::Settings& settings, int languageRow) override;
+    void collectSettings(PrefsFile::Settings& settings) const override;
+    void setControlsFree(bool free) override;
 
     // A member of the UI-blocker label set, or nullptr when there is none.
     QLabel* LabBlockUI(int index) const;

@@ -6,6 +6,7 @@
 #include "app.h"
 #include "fncts.h"
 #include "localisation.h"
+#include "prime_list_window.h"
 #include "segmented_button.h"
 #include "win_charg_sauv_nb1ers.h"
 #include "win_main.h"

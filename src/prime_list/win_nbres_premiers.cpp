@@ -43,21 +43,39 @@ WinNbresPremiers* WinNbresPremiers::openInstance()
 
 void WinNbresPremiers::registerWithApp()
 {
-    App::instance()->setPrimeListWindow([] { return static_cast<PrimeListWindow*>(instance()); },
-                                        [] { return static_cast<PrimeListWindow*>(openInstance()); });
+    App* app = App::instance();
+    QObject::connect(app, &App::primeListWindowRequested, app, [] { instance(); });
 }
 
 WinNbresPremiers::WinNbresPremiers()
 {
     theWindow = this;
+    // Registered from the start, so that App finds it while it opens.
+    App::instance()->registerWindow(this);
     Layout();
     CreateControls();
 }
 
 WinNbresPremiers::~WinNbresPremiers()
 {
+    forget();
+}
+
+// A closed window waits for its deletion: the next reference makes a new one.
+void WinNbresPremiers::forget()
+{
     if (theWindow == this)
         theWindow = nullptr;
+    if (App* app = App::instance())
+        app->unregisterWindow(this);
+}
+
+void WinNbresPremiers::setControlsFree(bool free)
+{
+    for (QWidget* control : std::initializer_list<QWidget*>{PushButtonCalcPrems, EditFieldFin, EditFieldAffDu,
+                                                            EditFieldAffAu, TxtAreaListeNbres1ers,
+                                                            EditFieldNbNbresLigne, PushButtonFichier})
+        control->setEnabled(free);
 }
 
 QLabel* WinNbresPremiers::LabBlockUI(int index) const
@@ -193,6 +211,7 @@ void WinNbresPremiers::allowedClose()
                                static_cast<qint16>(place.width()), static_cast<qint16>(place.height())};
     DefNbreNbPparLigne();
     Fncts::WAcrashWinClose(this);
+    forget();
 }
 
 void WinNbresPremiers::closeEvent(QCloseEvent* event)

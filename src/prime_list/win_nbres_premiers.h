@@ -20,7 +20,7 @@ public:
     static WinNbresPremiers* instance();
     // The open window, or nullptr; never makes one.
     static WinNbresPremiers* openInstance();
-    // Lets App reach the window through its interface.
+    // Answers App's requests for the window by opening it.
     static void registerWithApp();
 
     ~WinNbresPremiers() override;
@@ -35,6 +35,7 @@ public:
     void ButtCalcPremsFin() override;
     void setNumberFormat(bool grouped) override;
     QWidget* widget() override { return this; }
+    void setControlsFree(bool free) override;
 
     void Event_Opening();
     // True cancels the close. appQuitting: the application as a whole quits.
@@ -73,6 +74,7 @@ private:
     bool savePrimeFile(const FolderItem& target);
     void startCalculation(std::uint64_t bound);
     void allowedClose();
+    void forget();
 
     std::int64_t Ind_DerPrem = 0;
     bool memoryFull_ = false;

@@ -25,6 +25,22 @@ QList<QAction*> itemsOf(QMenuBar* bar, int menu)
     return bar->actions().at(menu)->menu()->actions();
 }
 
+class FakePrimeListWindow final : public AppWindow {
+public:
+    Kind windowKind() const override { return Kind::PrimeList; }
+    QWidget* widget() override { return &widget_; }
+    void setControlsFree(bool value) override
+    {
+        free = value;
+        ++freeCalls;
+    }
+    bool free = false;
+    int freeCalls = 0;
+
+private:
+    QWidget widget_;
+};
+
 } // namespace
 
 class TestMenuBar : public QObject {
@@ -43,13 +59,13 @@ private slots:
     void helpMessageAndItsAnswers_data();
     void helpMessageAndItsAnswers();
     void donationRecordsThenOpensPage();
-    void updateItemAsksTheMainWindow();
+    void updateAndAboutItemsAskForTheirWindows();
     void preferencesFolderOnlyWithShiftAndAlt_data();
     void preferencesFolderOnlyWithShiftAndAlt();
     void exitAndApplicationQuitGoThroughClosingCheck();
     void editingItemsActOnTheFocusedField();
-    void enablesTheNineteenControls();
-    void enablesPrimeListControlsOnlyWhileItsSegmentIsSelected();
+    void busyFlagReachesTheMainWindow();
+    void primeListFollowsOnlyWhileItsSegmentIsSelected();
 
 private:
     std::unique_ptr<TestSupport::SeamFakes> fakes_;
@@ -161,13 +177,17 @@ void TestMenuBar::handlersDoNothingWhileBusy()
     Fncts::DossierPref = FolderItem(prefs.path());
     fakes_->keyboard.held = Qt::ShiftModifier | Qt::AltModifier;
     QSignalSpy update(app_.get(), &App::updateCheckRequested);
+    QSignalSpy information(app_.get(), &App::informationWindowRequested);
+    QSignalSpy preferences(app_.get(), &App::preferencesDialogRequested);
     Fncts::DrapMenu = false;
     for (const QString& name : handledItems)
         app_->menuItem(name)->trigger();
+    fakes_->keyboard.held = Qt::NoModifier;
+    app_->menuItem(QStringLiteral("ApplePrefs"))->trigger();
     QVERIFY(fakes_->dialogs.messages.isEmpty());
     QVERIFY(fakes_->urlOpener.opened.isEmpty());
     QCOMPARE(fakes_->beeper.count(), 0);
-    QCOMPARE(update.count(), 0);
+    QCOMPARE(update.count() + information.count() + preferences.count(), 0);
     QVERIFY(!app_->DejaDonne);
 }
 
@@ -207,8 +227,10 @@ void TestMenuBar::helpMessageAndItsAnswers()
 {
     QFETCH(int, answer);
     QFETCH(bool, opensHelpPage);
+    QSignalSpy information(app_.get(), &App::informationWindowRequested);
     fakes_->dialogs.answers = {answer};
     QVERIFY(app_->_AideAide_Action());
+    QCOMPARE(information.count(), answer == 1 ? 1 : 0);
 
     QCOMPARE(fakes_->dialogs.messages.size(), 1);
     const TestSupport::ShownMessage& shown = fakes_->dialogs.messages.first();
@@ -238,11 +260,16 @@ void TestMenuBar::donationRecordsThenOpensPage()
     QCOMPARE(MakerLinks::donationPage().query(), QStringLiteral("Zorvane"));
 }
 
-void TestMenuBar::updateItemAsksTheMainWindow()
+void TestMenuBar::updateAndAboutItemsAskForTheirWindows()
 {
     QSignalSpy update(app_.get(), &App::updateCheckRequested);
+    QSignalSpy information(app_.get(), &App::informationWindowRequested);
     Fncts::AlertVerAjour = true;
     app_->menuItem(QStringLiteral("AppleVMaJ"))->trigger();
+    QCOMPARE(update.count(), 1);
+    QCOMPARE(information.count(), 0);
+    app_->menuItem(QStringLiteral("AppleAPropos"))->trigger();
+    QCOMPARE(information.count(), 1);
     QCOMPARE(update.count(), 1);
     QVERIFY(Fncts::AlertVerAjour);
     QCOMPARE(MakerLinks::versionInfo().path(), QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt"));
@@ -271,10 +298,14 @@ void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
     const QString folder = folderExists ? prefs.path() : prefs.filePath(QStringLiteral("missing"));
     Fncts::DossierPref = FolderItem(folder);
     fakes_->keyboard.held = Qt::KeyboardModifiers(held);
+    QSignalSpy dialog(app_.get(), &App::preferencesDialogRequested);
 
     app_->menuItem(QStringLiteral("ApplePrefs"))->trigger();
     QCOMPARE(fakes_->urlOpener.opened, opensFolder ? QList<QUrl>{QUrl::fromLocalFile(folder)} : QList<QUrl>{});
     QCOMPARE(fakes_->beeper.count(), beeps);
+    // Without both keys the item opens the preferences dialog instead.
+    const bool both = held == int(Qt::ShiftModifier | Qt::AltModifier);
+    QCOMPARE(dialog.count(), both ? 0 : 1);
 }
 
 void TestMenuBar::exitAndApplicationQuitGoThroughClosingCheck()
@@ -322,59 +353,56 @@ void TestMenuBar::editingItemsActOnTheFocusedField()
     QCOMPARE(result->text(), QStringLiteral("67"));
 }
 
-void TestMenuBar::enablesTheNineteenControls()
+void TestMenuBar::busyFlagReachesTheMainWindow()
 {
-    const std::unique_ptr<QWidget> window = makeFakeMainWindow();
-    app_->setMainWindow(window.get());
+    TestSupport::FakeMainWindow window;
+    app_->registerWindow(&window);
     Fncts::DrapMenu = false;
     app_->EnableMenuBoutons();
-
-    QStringList disabled;
-    for (const QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        if (!control->isEnabled())
-            disabled << control->objectName();
-    disabled.sort();
-    QStringList expected{"EditFieldBaseDest",      "CheckBoxFormatAuto",     "PopupMenuBaseOrg",
-                         "PopupMenuBaseDest",      "RadGrp09AZ",             "TxtAreaDecomp1er",
-                         "SegButtListNb1ers",      "TxtAreaLettres",         "EditFieldMonnaies",
-                         "EditFieldMonnaie",       "EditFieldCentimes",      "EditFieldCentime",
-                         "CheckBoxMajusc",         "CheckBoxTrUnion",        "PopupMenuLg",
-                         "PushButtonPressPapBOrg", "PushButtonPressPapBDest", "PushButtonPressPapPrem",
-                         "PushButtonPressPapLettr"};
-    expected.sort();
-    QCOMPARE(disabled, expected);
-
+    QCOMPARE(window.freeCalls, 1);
+    QVERIFY(!window.free);
     Fncts::DrapMenu = true;
     app_->EnableMenuBoutons();
-    for (const QWidget* control : window->findChildren<QWidget*>(QString(), Qt::FindDirectChildrenOnly))
-        QVERIFY2(control->isEnabled(), qPrintable(control->objectName()));
+    QVERIFY(window.free);
+    QCOMPARE(window.freeCalls, 2);
 }
 
-void TestMenuBar::enablesPrimeListControlsOnlyWhileItsSegmentIsSelected()
+void TestMenuBar::primeListFollowsOnlyWhileItsSegmentIsSelected()
 {
-    const std::unique_ptr<QWidget> window = makeFakeMainWindow();
-    app_->setMainWindow(window.get());
-    QWidget primeList;
-    primeList.setObjectName(QStringLiteral("WinNbresPremiers"));
-    QList<QWidget*> controls;
-    for (const char* name : {"PushButtonCalcPrems", "EditFieldFin", "EditFieldAffDu", "EditFieldAffAu",
-                             "TxtAreaListeNbres1ers", "EditFieldNbNbresLigne", "PushButtonFichier"}) {
-        controls << new QWidget(&primeList);
-        controls.last()->setObjectName(QLatin1String(name));
-    }
-    auto* bystander = new QWidget(&primeList);
-    bystander->setObjectName(QStringLiteral("StaticTextNbre"));
+    TestSupport::FakeMainWindow window;
+    app_->registerWindow(&window);
+    // The prime list window as its own code will answer the request: built and registered.
+    std::unique_ptr<FakePrimeListWindow> primeList;
+    QSignalSpy requested(app_.get(), &App::primeListWindowRequested);
+    connect(app_.get(), &App::primeListWindowRequested, this, [&] {
+        primeList = std::make_unique<FakePrimeListWindow>();
+        app_->registerWindow(primeList.get());
+    });
 
     Fncts::DrapMenu = false;
     app_->EnableMenuBoutons();
-    for (const QWidget* control : controls)
-        QVERIFY(control->isEnabled());
+    QCOMPARE(requested.count(), 0);   // segment not selected: the window is neither opened nor touched
+    QVERIFY(!primeList);
 
-    window->findChild<SegmentedButton*>(QStringLiteral("SegButtListNb1ers"))->setSegmentSelected(0, true);
+    window.controls.listeVisible = true;
     app_->EnableMenuBoutons();
-    for (const QWidget* control : controls)
-        QVERIFY2(!control->isEnabled(), qPrintable(control->objectName()));
-    QVERIFY(bystander->isEnabled());
+    QCOMPARE(requested.count(), 1);
+    QVERIFY(primeList);
+    QCOMPARE(primeList->freeCalls, 1);
+    QVERIFY(!primeList->free);
+
+    Fncts::DrapMenu = true;
+    app_->EnableMenuBoutons();   // open now: not asked for again
+    QCOMPARE(requested.count(), 1);
+    QCOMPARE(primeList->freeCalls, 2);
+    QVERIFY(primeList->free);
+
+    // Once it has closed (and left App), the next call opens it again.
+    primeList.reset();
+    QVERIFY(app_->openWindow(AppWindow::Kind::PrimeList) == nullptr);
+    app_->EnableMenuBoutons();
+    QCOMPARE(requested.count(), 2);
+    QVERIFY(app_->openWindow(AppWindow::Kind::PrimeList) == primeList.get());
 }
 
 QTEST_MAIN(TestMenuBar)

@@ -1,5 +1,5 @@
 // Reading and writing the preferences file through App, with a stand-in main
-// window holding the controls that the file keeps.
+// window that records what it is given.
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -10,18 +10,7 @@
 #include "fncts_flags.h"
 #include "prefs_file.h"
 
-namespace {
-
-template <typename Control>
-Control* find(QWidget* window, const char* name)
-{
-    auto* control = window->findChild<Control*>(QLatin1String(name));
-    if (!control)
-        qFatal("no control %s", name);
-    return control;
-}
-
-} // namespace
+using TestSupport::FakeMainWindow;
 
 class TestPrefsApp : public QObject {
     Q_OBJECT
@@ -35,7 +24,7 @@ private slots:
     void appliesStoredSettings();
     void roundTripThroughTheControls();
     void unknownLanguageKeepsRowAndTells();
-    void handEditedRowsOutOfRangeKeepDefaults();
+    void handEditedCountPerLineKeepsTen();
     void unreadableFileIsFirstRun();
     void saveWithoutPreferencesFolderWritesNothing();
     void failedSaveBeepsAndTells();
@@ -48,7 +37,7 @@ private:
     std::unique_ptr<TestSupport::ManualTickSource> clock_;
     std::unique_ptr<QTemporaryDir> folder_;
     std::unique_ptr<App> app_;
-    std::unique_ptr<QWidget> window_;
+    std::unique_ptr<FakeMainWindow> window_;
     const QDateTime launch_{QDate(2024, 3, 10), QTime(12, 0)};
 };
 
@@ -61,8 +50,8 @@ void TestPrefsApp::init()
     Fncts::DossierPref = FolderItem(folder_->path());
     app_ = std::make_unique<App>();
     app_->setResourcesFolder(folder_->filePath(QStringLiteral("no-resources")));
-    window_ = makeFakeMainWindow();
-    app_->setMainWindow(window_.get());
+    window_ = std::make_unique<FakeMainWindow>();
+    app_->registerWindow(window_.get());
     app_->DateDuJour = launch_;
 }
 
@@ -91,20 +80,22 @@ QByteArray TestPrefsApp::readPrefs() const
 
 void TestPrefsApp::firstRunTakesDefaults()
 {
-    QWidget* w = window_.get();
+    FakeMainWindow* w = window_.get();
     QVERIFY(app_->PrefsCharger());
 
+    QCOMPARE(w->applied, 1);
     QCOMPARE(w->geometry().topLeft(), QPoint(20, 60));
-    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseOrg")->currentIndex(), 14);
-    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseDest")->currentIndex(), 0);
-    QCOMPARE(find<RadioGroup>(w, "RadGrp09AZ")->selectedIndex(), 0);
-    QVERIFY(find<QCheckBox>(w, "CheckBoxFormatAuto")->isChecked());
-    QVERIFY(!find<QCheckBox>(w, "CheckBoxMajusc")->isChecked());
-    QVERIFY(!find<SegmentedButton>(w, "SegButtListNb1ers")->isSegmentSelected(0));
-    QCOMPARE(find<QComboBox>(w, "PopupMenuLg")->currentIndex(), 1);
-    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("euro"));
-    QCOMPARE(find<QLineEdit>(w, "EditFieldCentimes")->text(), QStringLiteral("centimes"));
-    QCOMPARE(w->property("NbreNbPparLigne").toInt(), 10);
+    const PrefsFile::Settings& c = w->controls;
+    QCOMPARE(c.baseOrg, 14);
+    QCOMPARE(c.baseDest, 0);
+    QCOMPARE(c.base09AZ, 0);
+    QVERIFY(c.formatAuto);
+    QVERIFY(!c.majuscule);
+    QVERIFY(!c.listeVisible);
+    QCOMPARE(w->appliedLanguageRow, 1);
+    QCOMPARE(c.monnaie, QStringLiteral("euro"));
+    QCOMPARE(c.centimes, QStringLiteral("centimes"));
+    QCOMPARE(c.nbPparLigne, qint16(10));
     QCOMPARE(app_->DefVolSon(-1, false), qint16(80));
     QCOMPARE(app_->DateDerLaunch, launch_);
     QCOMPARE(app_->WinNBP, (std::array<qint16, 4>{-1, -1, 0, 0}));
@@ -119,7 +110,7 @@ void TestPrefsApp::emptyFileIsNotFirstRun()
 {
     writePrefs(QByteArray());
     QVERIFY(!app_->PrefsCharger());
-    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(window_->controls.baseOrg, 14);
     QCOMPARE(app_->DefVolSon(-1, false), qint16(80));
 }
 
@@ -128,7 +119,8 @@ void TestPrefsApp::appliesStoredSettings()
     QFile fixture(QFINDTESTDATA("data/prefs/full.txt"));
     QVERIFY(fixture.open(QIODevice::ReadOnly));
     writePrefs(fixture.readAll());
-    QWidget* w = window_.get();
+    FakeMainWindow* w = window_.get();
+    const PrefsFile::Settings& c = w->controls;
 
     QVERIFY(!app_->PrefsCharger());
     QCOMPARE(app_->DateDerLaunch, QDateTime(QDate(2024, 3, 9), QTime(23, 15, 42)));
@@ -137,18 +129,18 @@ void TestPrefsApp::appliesStoredSettings()
     QCOMPARE(app_->DefVolSon(-1, false), qint16(35));
     QCOMPARE(w->geometry().topLeft(), QPoint(300, 120));
     QCOMPARE(w->size(), QSize(550, 594));
-    QVERIFY(find<QCheckBox>(w, "CheckBoxMajusc")->isChecked());
+    QVERIFY(c.majuscule);
     QCOMPARE(app_->WinNBP, (std::array<qint16, 4>{700, 80, 420, 510}));
-    QVERIFY(find<SegmentedButton>(w, "SegButtListNb1ers")->isSegmentSelected(0));
-    QCOMPARE(w->property("NbreNbPparLigne").toInt(), 12);
-    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseOrg")->currentIndex(), 8);
-    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseDest")->currentIndex(), 34);
-    QCOMPARE(find<RadioGroup>(w, "RadGrp09AZ")->selectedIndex(), 1);
-    QVERIFY(!find<QCheckBox>(w, "CheckBoxFormatAuto")->isChecked());
-    QVERIFY(find<QCheckBox>(w, "CheckBoxTrUnion")->isChecked());
-    QCOMPARE(find<QComboBox>(w, "PopupMenuLg")->currentIndex(), 2);
-    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("franc"));
-    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaies")->text(), QStringLiteral("francs"));
+    QVERIFY(c.listeVisible);
+    QCOMPARE(c.nbPparLigne, qint16(12));
+    QCOMPARE(c.baseOrg, 8);
+    QCOMPARE(c.baseDest, 34);
+    QCOMPARE(c.base09AZ, 1);
+    QVERIFY(!c.formatAuto);
+    QVERIFY(c.traitUnion);
+    QCOMPARE(w->appliedLanguageRow, 2);
+    QCOMPARE(c.monnaie, QStringLiteral("franc"));
+    QCOMPARE(c.monnaies, QStringLiteral("francs"));
 
     // The same file on a display too low for that position.
     fakes_->screen.geometry = QRect(0, 0, 1280, 700);
@@ -158,7 +150,7 @@ void TestPrefsApp::appliesStoredSettings()
 
 void TestPrefsApp::roundTripThroughTheControls()
 {
-    QWidget* w = window_.get();
+    FakeMainWindow* w = window_.get();
     QVERIFY(app_->PrefsCharger());
     const QString primes = folder_->filePath(QStringLiteral("mes premiers.txt"));
     QFile(primes).open(QIODevice::WriteOnly);
@@ -167,12 +159,12 @@ void TestPrefsApp::roundTripThroughTheControls()
     app_->WinNBP = {640, 90, 400, 500};
     app_->DefVolSon(25, true);
     w->setGeometry(QRect(QPoint(210, 150), w->size()));
-    find<QCheckBox>(w, "CheckBoxMajusc")->setChecked(true);
-    find<QComboBox>(w, "PopupMenuBaseOrg")->setCurrentIndex(6);
-    find<RadioGroup>(w, "RadGrp09AZ")->setSelectedIndex(1);
-    find<QComboBox>(w, "PopupMenuLg")->setCurrentIndex(0);
-    find<QLineEdit>(w, "EditFieldMonnaie")->setText(QStringLiteral("dollar"));
-    w->setProperty("NbreNbPparLigne", 7);
+    w->controls.majuscule = true;
+    w->controls.baseOrg = 6;
+    w->controls.base09AZ = 1;
+    w->controls.langue = QStringLiteral("en");
+    w->controls.monnaie = QStringLiteral("dollar");
+    w->controls.nbPparLigne = 7;
     w->showMinimized();   // quitting from the task bar
 
     app_->PrefsSauver(true);
@@ -184,11 +176,11 @@ void TestPrefsApp::roundTripThroughTheControls()
     QCOMPARE(saved.count('\n'), 20);
 
     // A new run reads back what this one kept.
-    window_ = makeFakeMainWindow();
+    window_ = std::make_unique<FakeMainWindow>();
     w = window_.get();
     app_.reset();
     app_ = std::make_unique<App>();
-    app_->setMainWindow(w);
+    app_->registerWindow(w);
     app_->DateDuJour = launch_.addDays(1);
     QVERIFY(!app_->PrefsCharger());
     QCOMPARE(app_->DateDerLaunch, launch_);
@@ -197,13 +189,13 @@ void TestPrefsApp::roundTripThroughTheControls()
     QCOMPARE(app_->WinNBP, (std::array<qint16, 4>{640, 90, 400, 500}));
     QCOMPARE(app_->DefVolSon(-1, false), qint16(25));
     QCOMPARE(w->geometry().topLeft(), QPoint(210, 150));
-    QVERIFY(find<QCheckBox>(w, "CheckBoxMajusc")->isChecked());
-    QVERIFY(find<SegmentedButton>(w, "SegButtListNb1ers")->isSegmentSelected(0));
-    QCOMPARE(find<QComboBox>(w, "PopupMenuBaseOrg")->currentIndex(), 6);
-    QCOMPARE(find<RadioGroup>(w, "RadGrp09AZ")->selectedIndex(), 1);
-    QCOMPARE(find<QComboBox>(w, "PopupMenuLg")->currentIndex(), 0);
-    QCOMPARE(find<QLineEdit>(w, "EditFieldMonnaie")->text(), QStringLiteral("dollar"));
-    QCOMPARE(w->property("NbreNbPparLigne").toInt(), 7);
+    QVERIFY(w->controls.majuscule);
+    QVERIFY(w->controls.listeVisible);
+    QCOMPARE(w->controls.baseOrg, 6);
+    QCOMPARE(w->controls.base09AZ, 1);
+    QCOMPARE(w->appliedLanguageRow, 0);
+    QCOMPARE(w->controls.monnaie, QStringLiteral("dollar"));
+    QCOMPARE(w->controls.nbPparLigne, qint16(7));
 
     // A prime file that has gone by the next quit is kept as no file.
     QFile::remove(primes);
@@ -215,19 +207,20 @@ void TestPrefsApp::unknownLanguageKeepsRowAndTells()
 {
     writePrefs("Langue Nombre Lettre :@: de\n");
     QVERIFY(!app_->PrefsCharger());
-    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuLg")->currentIndex(), 0);
+    QCOMPARE(window_->appliedLanguageRow, -1);
+    QCOMPARE(window_->controls.langue, QStringLiteral("en"));   // the popup keeps its row
     QCOMPARE(fakes_->dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, LangNbreLettr = 'de'")});
 }
 
-void TestPrefsApp::handEditedRowsOutOfRangeKeepDefaults()
+void TestPrefsApp::handEditedCountPerLineKeepsTen()
 {
-    writePrefs("Base Org :@: 40\nBase Dest :@: -1\nNbre Base 09AZ :@: 5\nNbre Nb Prem par Lignes :@: 0\n");
+    writePrefs("Nbre Nb Prem par Lignes :@: 0\n");
     QVERIFY(!app_->PrefsCharger());
-    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseOrg")->currentIndex(), 14);
-    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseDest")->currentIndex(), 0);
-    QCOMPARE(find<RadioGroup>(window_.get(), "RadGrp09AZ")->selectedIndex(), 0);
-    QCOMPARE(window_->property("NbreNbPparLigne").toInt(), 10);
+    QCOMPARE(window_->controls.nbPparLigne, qint16(10));
+    writePrefs("Nbre Nb Prem par Lignes :@: -3\n");
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(window_->controls.nbPparLigne, qint16(10));
 }
 
 void TestPrefsApp::unreadableFileIsFirstRun()
@@ -237,7 +230,7 @@ void TestPrefsApp::unreadableFileIsFirstRun()
     QCOMPARE(fakes_->beeper.count(), 3);
     QCOMPARE(fakes_->dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")});
-    QCOMPARE(find<QComboBox>(window_.get(), "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(window_->controls.baseOrg, 14);
 }
 
 void TestPrefsApp::saveWithoutPreferencesFolderWritesNothing()

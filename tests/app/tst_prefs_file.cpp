@@ -1,9 +1,8 @@
 // The preferences file as data: reading fixture files over the defaults, the
-// exact written form, and atomic saving.
+// exact written form.
 #include <QBuffer>
 #include <QDir>
 #include <QFile>
-#include <QSaveFile>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -47,15 +46,6 @@ PrefsFile::Settings read(QByteArray bytes, PrefsFile::Settings s = defaults())
     return s;
 }
 
-// Fails every write, as a full disk would.
-class FailingSaveFile final : public QSaveFile {
-public:
-    using QSaveFile::QSaveFile;
-
-protected:
-    qint64 writeData(const char*, qint64) override { return -1; }
-};
-
 } // namespace
 
 class TestPrefsFile : public QObject {
@@ -66,8 +56,6 @@ private slots:
     void readsOverDefaults();
     void writtenFormIsExact();
     void valueWithLineBreakStaysOnItsLine();
-    void failedSaveLeavesOldFileWhole();
-    void saveReplacesFileWhole();
     void languageRows_data();
     void languageRows();
     void placesMainWindow_data();
@@ -131,42 +119,6 @@ void TestPrefsFile::valueWithLineBreakStaysOnItsLine()
     QCOMPARE(back.centime, QStringLiteral("Base Org :@: 3  x"));
     QCOMPARE(back.baseOrg, 14);
     QCOMPARE(back.primeFile, QString());   // such a path would name another file
-}
-
-void TestPrefsFile::failedSaveLeavesOldFileWhole()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(PrefsFile::fileName());
-    const QByteArray old = fixture(QStringLiteral("full.txt"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(old);
-    }
-    FailingSaveFile failing(path);
-    QVERIFY(!PrefsFile::save(failing, PrefsFile::write(defaults())));
-
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), old);
-    QCOMPARE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
-}
-
-void TestPrefsFile::saveReplacesFileWhole()
-{
-    QTemporaryDir dir;
-    const QString path = dir.filePath(PrefsFile::fileName());
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        file.write(QByteArray(5000, 'x'));
-    }
-    const QByteArray bytes = PrefsFile::write(defaults());
-    QSaveFile target(path);
-    QVERIFY(PrefsFile::save(target, bytes));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::ReadOnly));
-    QCOMPARE(file.readAll(), bytes);
 }
 
 void TestPrefsFile::languageRows_data()

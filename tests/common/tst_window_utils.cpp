@@ -15,22 +15,11 @@
 #include "fakes.h"
 #include "fncts_windows.h"
 #include "lab_block_ui.h"
+#include "segmented_button.h"
 
 using TestSupport::SeamFakes;
 
 namespace {
-
-// Stands in for the main window's segmented button: the focus rule knows it by
-// its class name only.
-class SegmentedButton : public QWidget {
-    Q_OBJECT
-
-public:
-    explicit SegmentedButton(QWidget* parent) : QWidget(parent)
-    {
-        setFocusPolicy(Qt::StrongFocus);
-    }
-};
 
 using Factory = std::function<QWidget*(QWidget*)>;
 
@@ -106,6 +95,7 @@ void TestWindowUtils::focusLeavesSegmentedButton_data()
     QTest::addColumn<QString>("focusOn");
     QTest::addColumn<QString>("expected");   // "window" or a control's name
     QTest::newRow("segmented button") << "segmented" << "window";
+    QTest::newRow("segment of the button") << "segment" << "window";
     QTest::newRow("number field") << "EditFieldNbre" << "EditFieldNbre";
     QTest::newRow("nothing") << "" << "window";
 }
@@ -119,6 +109,9 @@ void TestWindowUtils::focusLeavesSegmentedButton()
     field->setObjectName("EditFieldNbre");
     auto* segmented = new SegmentedButton(&window);
     segmented->setObjectName("segmented");
+    segmented->addSegment(QStringLiteral("Liste"), 60);
+    // A click leaves the focus on the segment, a part of the button.
+    segmented->findChild<QPushButton*>()->setObjectName("segment");
     window.show();
     window.activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(&window));
@@ -135,7 +128,7 @@ void TestWindowUtils::focusLeavesSegmentedButton()
         QVERIFY(focused == nullptr || focused == &window);
     else
         QCOMPARE(focused ? focused->objectName() : QString(), expected);
-    QVERIFY(!segmented->hasFocus());
+    QVERIFY(!segmented->hasFocus() && !segmented->isAncestorOf(QApplication::focusWidget()));
 }
 
 void TestWindowUtils::blockerLabelPair()

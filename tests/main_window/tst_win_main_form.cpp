@@ -244,7 +244,7 @@ void TstWinMainForm::fixesDesignTexts()
     QVERIFY(window_->LabBlockUI(0) != nullptr && window_->LabBlockUI(1) != nullptr);
     QVERIFY(window_->LabBlockUI(2) == nullptr);
     QVERIFY(!window_->LabBlockUI(0)->isVisible());
-    QCOMPARE(window_->property("NbreNbPparLigne").toInt(), 10);
+    QCOMPARE(window_->NbreNbPparLigne, std::int16_t(10));
 }
 
 void TstWinMainForm::pressTogglesTheListSegment()

@@ -7,7 +7,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include "../main_window/started_program.h"
+#include "started_program.h"
 #include "localisation.h"
 #include "primes.h"
 #include "segmented_button.h"

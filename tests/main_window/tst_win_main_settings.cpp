@@ -1,0 +1,131 @@
+// The main window's side of the preferences and of the busy flag: the settings
+// reach its controls, come back from them, and the busy flag reaches exactly
+// the controls that follow it.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTest>
+
+#include "masked_line_edit.h"
+#include "radio_group.h"
+#include "segmented_button.h"
+#include "started_program.h"
+
+using namespace MainWindowTests;
+
+namespace {
+
+QStringList prefsLines()
+{
+    QFile file(prefsFilePath());
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split(QLatin1Char('\n'))
+                                          : QStringList();
+}
+
+} // namespace
+
+class TstWinMainSettings : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanupTestCase();
+    void settingsReachTheControlsAndComeBack();
+    void rowsOutOfRangeKeepTheDefaults();
+    void busyFlagReachesTheNineteenControls();
+
+private:
+    std::unique_ptr<StartedProgram> program_;
+};
+
+void TstWinMainSettings::initTestCase()
+{
+    program_ = std::make_unique<StartedProgram>();
+}
+
+void TstWinMainSettings::init()
+{
+    program_->stop();
+    QDir(prefsFolderPath()).removeRecursively();
+}
+
+void TstWinMainSettings::cleanupTestCase()
+{
+    program_.reset();
+}
+
+void TstWinMainSettings::settingsReachTheControlsAndComeBack()
+{
+    const QStringList kept{
+        "Majuscule :@: True",        "Liste Nb1ers Visible :@: True", "Nbre Nb Prem par Lignes :@: 12",
+        "Base Org :@: 8",            "Base Dest :@: 34",              "Nbre Base 09AZ :@: 1",
+        "Format Auto :@: False",     "Trait d'union :@: True",        "Langue Nombre Lettre :@: ch be",
+        "Monnaie :@: franc",         "Centime :@: rappen",            "Monnaies :@: francs",
+        "Centimes :@: rappens",
+    };
+    writePrefs(QStringList{"Deja Envoye Don 03 :@: True"} + kept);
+    WinMain* window = program_->start();
+
+    QVERIFY(window->CheckBoxMajusc->isChecked());
+    QVERIFY(window->SegButtListNb1ers->isSegmentSelected(0));
+    QCOMPARE(window->NbreNbPparLigne, std::int16_t(12));
+    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
+    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 34);
+    QCOMPARE(window->RadGrp09AZ->selectedIndex(), 1);
+    QVERIFY(!window->CheckBoxFormatAuto->isChecked());
+    QVERIFY(window->CheckBoxTrUnion->isChecked());
+    QCOMPARE(window->PopupMenuLg->currentIndex(), 2);
+    QCOMPARE(window->EditFieldMonnaie->text(), QStringLiteral("franc"));
+    QCOMPARE(window->EditFieldCentime->text(), QStringLiteral("rappen"));
+    QCOMPARE(window->EditFieldMonnaies->text(), QStringLiteral("francs"));
+    QCOMPARE(window->EditFieldCentimes->text(), QStringLiteral("rappens"));
+
+    QVERIFY(!window->close());   // the closing check writes the preferences
+    const QStringList written = prefsLines();
+    for (const QString& line : kept)
+        QVERIFY2(written.contains(line), qPrintable(line));
+    QCOMPARE(runUntilQuit(), 0);
+}
+
+void TstWinMainSettings::rowsOutOfRangeKeepTheDefaults()
+{
+    writePrefs({"Deja Envoye Don 03 :@: True", "Base Org :@: 40", "Base Dest :@: -1", "Nbre Base 09AZ :@: 5",
+                "Nbre Nb Prem par Lignes :@: 0"});
+    WinMain* window = program_->start();
+    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 14);
+    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 0);
+    QCOMPARE(window->RadGrp09AZ->selectedIndex(), 0);
+    QCOMPARE(window->NbreNbPparLigne, std::int16_t(10));
+}
+
+void TstWinMainSettings::busyFlagReachesTheNineteenControls()
+{
+    WinMain* window = program_->start();
+    Fncts::DrapMenu = false;
+    program_->app.EnableMenuBoutons();
+
+    QStringList disabled;
+    for (const QWidget* control : window->findChildren<QWidget*>())
+        if (!control->isEnabled() && !control->objectName().isEmpty() && control->parentWidget()->isEnabled())
+            disabled << control->objectName();
+    disabled.sort();
+    QStringList expected{"EditFieldBaseDest",      "CheckBoxFormatAuto",      "PopupMenuBaseOrg",
+                         "PopupMenuBaseDest",      "RadGrp09AZ",              "TxtAreaDecomp1er",
+                         "SegButtListNb1ers",      "TxtAreaLettres",          "EditFieldMonnaies",
+                         "EditFieldMonnaie",       "EditFieldCentimes",       "EditFieldCentime",
+                         "CheckBoxMajusc",         "CheckBoxTrUnion",         "PopupMenuLg",
+                         "PushButtonPressPapBOrg", "PushButtonPressPapBDest", "PushButtonPressPapPrem",
+                         "PushButtonPressPapLettr", "PushButtDecomposer"};
+    expected.sort();
+    QCOMPARE(disabled, expected);   // the Decompose button is disabled by design, not by the flag
+    QVERIFY(window->EditFieldNbre->isEnabled() && window->EditFieldBaseOrg->isEnabled());
+
+    Fncts::DrapMenu = true;
+    program_->app.EnableMenuBoutons();
+    for (const QString& name : expected)
+        QCOMPARE(window->findChild<QWidget*>(name)->isEnabled(), name != QLatin1String("PushButtDecomposer"));
+}
+
+QTEST_MAIN(TstWinMainSettings)
+#include "tst_win_main_settings.moc"
