@@ -32,7 +32,8 @@ std::uint64_t bound()
 void BM_EngineAlone(benchmark::State& state)
 {
     for (auto _ : state) {
-        engines::PrimeList primes(std::begin(engines::PrimeSeed), std::end(engines::PrimeSeed));
+        engines::PrimeList primes;
+        primes.resetToSeed();
         std::atomic<bool> stop{false};
         const engines::PrimeGrowth growth = engines::NbresPremCalc(primes, bound(), stop);
         state.counters["primes"] = static_cast<double>(primes.size());
@@ -45,8 +46,9 @@ void BM_ThroughTheWindow(benchmark::State& state)
     WinMain* main = WinMain::instance();
     WinNbresPremiers* window = WinNbresPremiers::instance();
     for (auto _ : state) {
-        main->Nbres_Premiers.assign(std::begin(engines::PrimeSeed), std::end(engines::PrimeSeed));
-        main->Nbres_Premiers.shrink_to_fit();
+        engines::PrimeList seed;
+        seed.resetToSeed();
+        main->Nbres_Premiers.swap(seed);
         window->EditFieldFin->setText(QString::number(bound()));
         window->PushButtonCalcPrems->click();
         if (!QTest::qWaitFor([main] { return !main->CalculEnCours; }, 24 * 3600 * 1000))

@@ -1,7 +1,9 @@
-// The prime engines: trial division with the primes up to a million known,
-// and growth of the list set beside libprimesieve's own generation into a
-// vector and beside plain trial division of every odd candidate.
+// The prime engines beside their peers, in one run: growth of the list beside
+// libprimesieve's single-threaded count of the same range (the floor), trial
+// division and the factorization flow beside GNU factor run as a process,
+// the stop latency of a long growth and a timed run on a large list.
 #include "primes.h"
+#include "ticks.h"
 
 #include <benchmark/benchmark.h>
 #include <primesieve.hpp>
@@ -9,160 +11,260 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
-#include <cmath>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
 #include <random>
+#include <string>
+#include <thread>
 #include <vector>
+
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
 
 namespace {
 
-engines::PrimeList seed()
+using Clock = std::chrono::steady_clock;
+
+double secondsSince(Clock::time_point start)
 {
-    return engines::PrimeList(std::begin(engines::PrimeSeed), std::end(engines::PrimeSeed));
+    return std::chrono::duration<double>(Clock::now() - start).count();
 }
 
-// The primes up to a million, grown once and shared by the factorization runs.
-engines::PrimeList& primesToAMillion()
+// The 10 000 random twelve-digit numbers of every factorization figure.
+const std::vector<std::uint64_t>& twelveDigitNumbers()
 {
-    static engines::PrimeList primes = [] {
-        engines::PrimeList list = seed();
-        std::atomic<bool> stop{false};
-        engines::NbresPremCalc(list, 1'000'000, stop);
+    static const std::vector<std::uint64_t> numbers = [] {
+        std::mt19937_64 random(12345);
+        std::uniform_int_distribution<std::uint64_t> pick(100'000'000'000, 999'999'999'999);
+        std::vector<std::uint64_t> list(10'000);
+        for (std::uint64_t& n : list)
+            n = pick(random);
         return list;
     }();
-    return primes;
+    return numbers;
 }
 
-void BM_Factorize(benchmark::State& state)
+// Seconds that one GNU factor process takes for the numbers given on its
+// standard input (written to a file first, so that writing is not timed);
+// its output goes to /dev/null. No shell: the program is started directly.
+double factorSeconds(const std::vector<std::uint64_t>& numbers)
 {
-    const auto n = static_cast<std::uint64_t>(state.range(0));
-    engines::PrimeList& primes = primesToAMillion();
-    std::atomic<bool> stop{false};
-    for (auto _ : state)
-        benchmark::DoNotOptimize(engines::DecompPremCalc(n, primes, stop));
-    state.counters["list_size"] = static_cast<double>(primes.size());
+    char path[] = "/tmp/bench_primes_XXXXXX";
+    const int fd = mkstemp(path);
+    if (fd < 0)
+        return -1;
+    std::string text;
+    for (std::uint64_t n : numbers)
+        text += std::to_string(n) + '\n';
+    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+    close(fd);
+
+    double seconds = -1;
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
+    char program[] = "factor";
+    char* argv[] = {program, nullptr};
+    const Clock::time_point start = Clock::now();
+    pid_t pid = 0;
+    if (written && posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) {
+        int status = 0;
+        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
+            seconds = secondsSince(start);
+    }
+    posix_spawn_file_actions_destroy(&actions);
+    unlink(path);
+    return seconds;
 }
-BENCHMARK(BM_Factorize)
-    ->Arg(999'999'999'989)  // the largest accepted prime
-    ->Arg(999'962'000'357)  // 999 979 x 999 983
-    ->Arg(999'999'999'999)  // small factors only
-    ->Unit(benchmark::kMicrosecond);
 
-// Random twelve-digit numbers, the list held at its size by the memory cap so
-// that only trial division is measured (a factor above a million but within
-// the default cap would otherwise grow the list, which is growth, measured
-// below). Reports the mean time per number and the slowest number.
-void BM_FactorizeRandomTwelveDigits(benchmark::State& state)
+// The factorization flow as the program runs it, from the seed primes:
+// every number in turn, the list growing as the factorizations grow it.
+// Runs in a child process so that its peak memory is its own; reports the
+// seconds and the child's peak resident memory in MiB.
+void BM_FactorizeAsTheProgramDoes(benchmark::State& state)
 {
-    engines::PrimeList primes = primesToAMillion();
-    std::atomic<bool> stop{false};
-    engines::DecompPremCalc(999'999'999'989, primes, stop); // the one prime past a million
-    const std::uint64_t frozen = primes.size() * sizeof(std::uint64_t);
-
-    std::mt19937_64 random(12345);
-    std::uniform_int_distribution<std::uint64_t> numbers(100'000'000'000, 999'999'999'999);
-    std::vector<std::uint64_t> batch(1000);
-    for (std::uint64_t& n : batch)
-        n = numbers(random);
-
-    // Each number's best time over the iterations, so that the slowest
-    // number is not confused with a moment the scheduler took the core away.
-    std::vector<double> best(batch.size(), 1e300);
-    double total = 0;
-    std::int64_t count = 0;
+    const std::vector<std::uint64_t>& numbers = twelveDigitNumbers();
+    double seconds = 0;
+    double peakMiB = 0;
     for (auto _ : state) {
-        for (std::size_t i = 0; i < batch.size(); ++i) {
-            const auto start = std::chrono::steady_clock::now();
-            benchmark::DoNotOptimize(engines::DecompPremCalc(batch[i], primes, stop, {}, frozen));
-            const std::chrono::duration<double, std::micro> took =
-                std::chrono::steady_clock::now() - start;
-            best[i] = std::min(best[i], took.count());
-            total += took.count();
-            ++count;
+        int pipeFds[2];
+        if (pipe(pipeFds) != 0) {
+            state.SkipWithError("pipe");
+            return;
+        }
+        const pid_t child = fork();
+        if (child == 0) {
+            close(pipeFds[0]);
+            engines::PrimeList primes;
+            std::atomic<bool> stop{false};
+            const Clock::time_point start = Clock::now();
+            for (std::uint64_t n : numbers)
+                benchmark::DoNotOptimize(engines::DecompPremCalc(n, primes, stop));
+            const double took = secondsSince(start);
+            const bool sent = write(pipeFds[1], &took, sizeof took) == sizeof took;
+            _exit(sent ? 0 : 1);
+        }
+        close(pipeFds[1]);
+        double took = -1;
+        if (read(pipeFds[0], &took, sizeof took) != sizeof took)
+            took = -1;
+        close(pipeFds[0]);
+        int status = 0;
+        rusage usage{};
+        wait4(child, &status, 0, &usage);
+        seconds = took;
+        peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
+    }
+    const double factor = factorSeconds(numbers);
+    state.counters["engine_s"] = seconds;
+    state.counters["factor_s"] = factor;
+    state.counters["engine_per_factor"] = seconds / factor;
+    state.counters["peak_MiB"] = peakMiB;
+}
+BENCHMARK(BM_FactorizeAsTheProgramDoes)->Iterations(1)->Unit(benchmark::kMillisecond);
+
+// Trial division alone: the list reaches GrowToFactorUpTo before the
+// timing, so that no factorization grows it (the walk reads only the primes
+// up to a million, the square root of twelve-digit numbers). Each number's
+// best time over five rounds, so that the scheduler taking the core away is
+// not taken for a slow number; reported with GNU factor's time per number on
+// the three slowest, each fed 10 000 times to one factor process.
+void BM_FactorizeTwelveDigits(benchmark::State& state)
+{
+    const std::vector<std::uint64_t>& numbers = twelveDigitNumbers();
+    engines::PrimeList primes;
+    std::atomic<bool> stop{false};
+    engines::NbresPremCalc(primes, engines::GrowToFactorUpTo, stop);
+    std::vector<double> best(numbers.size(), 1e300);
+    for (auto _ : state) {
+        for (int round = 0; round < 5; ++round) {
+            for (std::size_t i = 0; i < numbers.size(); ++i) {
+                const Clock::time_point start = Clock::now();
+                benchmark::DoNotOptimize(engines::DecompPremCalc(numbers[i], primes, stop));
+                best[i] = std::min(best[i], secondsSince(start) * 1e6);
+            }
         }
     }
-    state.SetItemsProcessed(count);
-    state.counters["mean_us"] = total / static_cast<double>(count);
-    state.counters["slowest_us"] = *std::max_element(best.begin(), best.end());
+    std::vector<std::size_t> order(numbers.size());
+    for (std::size_t i = 0; i < order.size(); ++i)
+        order[i] = i;
+    std::sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) { return best[a] < best[b]; });
+    double mean = 0;
+    for (double us : best)
+        mean += us;
+    state.counters["mean_us"] = mean / static_cast<double>(best.size());
+    state.counters["p99_us"] = best[order[order.size() * 99 / 100]];
+    state.counters["max_us"] = best[order.back()];
+    for (int k = 0; k < 3; ++k) {
+        const std::size_t i = order[order.size() - 1 - static_cast<std::size_t>(k)];
+        const std::string rank = std::to_string(k + 1);
+        state.counters["slow" + rank + "_n"] = static_cast<double>(numbers[i]);
+        state.counters["slow" + rank + "_us"] = best[i];
+        state.counters["slow" + rank + "_factor_us"] =
+            factorSeconds(std::vector<std::uint64_t>(10'000, numbers[i])) * 1e6 / 10'000;
+    }
 }
-BENCHMARK(BM_FactorizeRandomTwelveDigits)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-void reportList(benchmark::State& state, const std::vector<std::uint64_t>& primes)
-{
-    const auto size = static_cast<double>(primes.size());
-    const auto capacity = static_cast<double>(primes.capacity());
-    state.counters["primes"] = size;
-    state.counters["capacity_per_size"] = capacity / size;
-    state.counters["bytes_per_prime"] = capacity * sizeof(std::uint64_t) / size;
-}
-
-// The engine, from the seed primes up to the bound.
+// The engine grows a fresh list from the seed primes up to the bound; its
+// peer counts the same primes with libprimesieve on one thread.
 void BM_GrowList(benchmark::State& state)
 {
     const auto bound = static_cast<std::uint64_t>(state.range(0));
     std::atomic<bool> stop{false};
     engines::PrimeList primes;
     for (auto _ : state) {
-        // A fresh block each time, as below: reusing the memory already
-        // touched would hide the page faults.
-        primes = seed();
-        primes.shrink_to_fit();
+        // Fresh memory each time: pages already touched would hide the cost
+        // of adding storage.
+        primes.resetToSeed();
         engines::NbresPremCalc(primes, bound, stop);
-        benchmark::DoNotOptimize(primes.data());
+        benchmark::DoNotOptimize(primes.back());
     }
-    reportList(state, primes);
+    state.counters["primes"] = static_cast<double>(primes.size());
+    state.counters["bytes_per_prime"] =
+        static_cast<double>(primes.memoryBytes()) / static_cast<double>(primes.size());
 }
-BENCHMARK(BM_GrowList)->Arg(10'000'000)->Arg(100'000'000)->Arg(1'000'000'000)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_GrowList)->Arg(1'000'000'000)->Arg(10'000'000'000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
 
-// libprimesieve's own generation into a vector, for comparison.
-void BM_PrimesieveIntoVector(benchmark::State& state)
+void BM_PrimesieveCountOneThread(benchmark::State& state)
 {
     const auto bound = static_cast<std::uint64_t>(state.range(0));
-    std::vector<std::uint64_t> primes;
+    primesieve::set_num_threads(1);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(primesieve::count_primes(0, bound));
+}
+BENCHMARK(BM_PrimesieveCountOneThread)->Arg(1'000'000'000)->Arg(10'000'000'000)
+    ->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+
+// A growth to 10^11 stopped from another thread after `delay` milliseconds:
+// the time from the request to the engine's return.
+void BM_StopLatency(benchmark::State& state)
+{
+    const auto delay = std::chrono::milliseconds(state.range(0));
+    double worstMs = 0;
     for (auto _ : state) {
-        primes.clear();
-        primes.shrink_to_fit();
-        primesieve::generate_primes(bound, &primes);
-        benchmark::DoNotOptimize(primes.data());
+        engines::PrimeList primes;
+        std::atomic<bool> stop{false};
+        Clock::time_point ended;
+        std::thread worker([&] {
+            engines::NbresPremCalc(primes, 100'000'000'000, stop);
+            ended = Clock::now();
+        });
+        std::this_thread::sleep_for(delay);
+        const Clock::time_point requested = Clock::now();
+        stop.store(true);
+        worker.join();
+        worstMs = std::max(worstMs,
+                           std::chrono::duration<double, std::milli>(ended - requested).count());
     }
-    reportList(state, primes);
+    state.counters["worst_stop_ms"] = worstMs;
 }
-BENCHMARK(BM_PrimesieveIntoVector)->Arg(10'000'000)->Arg(100'000'000)->Arg(1'000'000'000)
-    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_StopLatency)->Arg(50)->Arg(500)->Arg(3'000)->Iterations(5)
+    ->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Plain trial division of every odd candidate by the known primes up to its
-// square root, one candidate after the other, reading the stop request at
-// every division.
-void BM_PlainTrialDivision(benchmark::State& state)
+// The quick attempt's 30-tick deadline on a list of 200 million primes:
+// a timed growth and a timed factorization must end by the deadline (plus
+// the time to see it).
+void BM_TimedRunOnALargeList(benchmark::State& state)
 {
-    const auto bound = static_cast<std::uint64_t>(state.range(0));
-    std::atomic<bool> stop{false};
     engines::PrimeList primes;
+    std::atomic<bool> stop{false};
+    // The 200 000 000th prime is 4 222 234 741.
+    engines::NbresPremCalc(primes, 4'222'234'741, stop);
+    const platform::TickSource& clock = platform::steadyTicks();
+    double worstOverMs = -1e300;
     for (auto _ : state) {
-        primes = seed();
-        std::uint64_t c = primes.back();
-        while (c < bound) {
-            c += 2;
-            const auto r = static_cast<std::uint64_t>(std::sqrt(static_cast<double>(c)));
-            std::size_t k = 1;
-            bool prime = true;
-            while (primes[k] <= r && prime) {
-                if (c % primes[k] == 0)
-                    prime = false;
-                else if (++k >= primes.size())
-                    break;
-                if (stop.load(std::memory_order_relaxed))
-                    prime = false;
-            }
-            if (prime)
-                primes.push_back(c);
+        for (bool factorize : {false, true}) {
+            stop = false;
+            // Starting on a fresh tick, the deadline passes 31 ticks later,
+            // once the clock reads more than 30 ticks on.
+            const std::int64_t before = clock.ticks();
+            std::int64_t now = before;
+            while (now == before)
+                now = clock.ticks();
+            const Clock::time_point start = Clock::now();
+            const engines::Deadline deadline{now + 30, clock};
+            if (factorize)
+                benchmark::DoNotOptimize(
+                    engines::DecompPremCalc(999'999'999'989, primes, stop, deadline));
+            else
+                engines::NbresPremCalc(primes, 999'999'999'999, stop, deadline);
+            const double overMs = secondsSince(start) * 1e3 - 31'000.0 / 60;
+            worstOverMs = std::max(worstOverMs, overMs);
         }
-        benchmark::DoNotOptimize(primes.data());
     }
-    reportList(state, primes);
+    state.counters["primes_before"] = 200e6;
+    state.counters["worst_ms_past_deadline"] = worstOverMs;
 }
-BENCHMARK(BM_PlainTrialDivision)->Arg(10'000'000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TimedRunOnALargeList)->Iterations(3)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 } // namespace
 

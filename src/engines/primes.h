@@ -2,6 +2,8 @@
 // The prime engines: growth of the list of known primes and factorization by
 // trial division over it. Both work on a list that the caller owns and hands
 // in; while one of them runs, nothing else may touch that list.
+#include "prime_list.h"
+
 #include <atomic>
 #include <cstdint>
 #include <optional>
@@ -13,10 +15,9 @@ class TickSource;
 
 namespace engines {
 
-// Every prime from 2 up to the last element, ascending. It always begins with
-// the seed primes 2, 3, 5, 7, so it is never empty and its last element is odd.
-using PrimeList = std::vector<std::uint64_t>;
-
+// The engines take a list that holds every prime from 2 up to its last
+// element, ascending, beginning with the seed primes 2, 3, 5, 7: it is never
+// empty and its last element is odd.
 inline constexpr std::uint64_t PrimeSeed[] = {2, 3, 5, 7};
 
 // The deadline of a timed run: once the clock reads more than endTicks
@@ -38,9 +39,8 @@ struct PrimeGrowth {
     GrowthEnd end;
 };
 
-// The memory the list may occupy (its capacity, 8 bytes per element) unless a
-// caller says otherwise: the smaller of 4 GiB and a quarter of the physical
-// memory.
+// The memory the list may occupy (PrimeList::memoryBytes) unless a caller
+// says otherwise: the smaller of 4 GiB and a quarter of the physical memory.
 std::uint64_t defaultPrimeListCap();
 
 // Extends the list and returns its last element with the reason it ended.
@@ -55,14 +55,22 @@ PrimeGrowth NbresPremCalc(PrimeList& primes, std::uint64_t bound, std::atomic<bo
                           const std::optional<Deadline>& deadline = std::nullopt,
                           std::uint64_t memoryCapBytes = defaultPrimeListCap());
 
+// The largest last factor up to which a factorization grows the list.
+inline constexpr std::uint64_t GrowToFactorUpTo = 10'000'000;
+
 // The prime factors of n in ascending order, each as often as it divides n
 // (360 gives 2, 2, 2, 3, 3, 5); the single element 1 for n = 1; the single
 // element 0 for n = 0, for n of 2^63 or more, and whenever the stop request is
 // seen (set by anybody, or by this run past its deadline), even on the step
-// that completed the factorization. The list grows up to the largest prime
-// factor, as far as the memory cap allows: a prime factor that is certain
-// (its square root already passed) but lies beyond what the cap lets the list
-// reach is taken without growing the list, so the result stays exact.
+// that completed the factorization.
+//
+// Trial division ends at the first prime d that leaves the cofactor w
+// undivided with d * d > w: w is then the last factor. The list gains every
+// prime tried, so it then ends at d (or where it was, if further); when w is
+// at most GrowToFactorUpTo, it is grown on to w in bulk, so that it ends at
+// the largest factor. A larger w would cost billions of primes for a number
+// typed in: the list is left at d. Growth stops at the memory cap like any
+// other; the factors stay exact.
 std::vector<std::uint64_t> DecompPremCalc(std::uint64_t n, PrimeList& primes,
                                           std::atomic<bool>& stop,
                                           const std::optional<Deadline>& deadline = std::nullopt,

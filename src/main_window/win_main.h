@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "app_window.h"
+#include "prime_list.h"
 
 class CopyButton;
 class QDateTime;
@@ -42,7 +43,7 @@ public:
     static constexpr int contentHeight = 594;
 
     // Shared prime list and calculation state.
-    std::vector<std::uint64_t> Nbres_Premiers;
+    engines::PrimeList Nbres_Premiers;
     std::uint64_t Nb_NbrePcharg = 0;
     bool FocusNbre = false;
     bool FocusBase = false;

@@ -43,9 +43,12 @@ QString listText(const engines::PrimeList& primes, Range range)
     text.reserve(static_cast<std::size_t>(range.to - range.from + 1) * 14);
     char digits[24];
     int onLine = 0;
-    for (auto index = range.from; index <= range.to; ++index) {
+    // One walk from the first shown prime: reaching it costs the same at the
+    // end of a list of hundreds of millions as at its start.
+    auto prime = primes.iteratorAt(static_cast<std::uint64_t>(range.from));
+    for (auto index = range.from; index <= range.to; ++index, ++prime) {
         text += '\t';
-        std::uint64_t value = primes[static_cast<std::size_t>(index)];
+        std::uint64_t value = *prime;
         char* end = digits + sizeof digits;
         char* start = end;
         do {

@@ -34,7 +34,7 @@ private:
 
 PrimeList seed()
 {
-    return PrimeList(std::begin(engines::PrimeSeed), std::end(engines::PrimeSeed));
+    return PrimeList();
 }
 
 QString joined(const std::vector<std::uint64_t>& numbers)
@@ -52,17 +52,17 @@ bool holdsExactlyThePrimesUpToItsEnd(const PrimeList& list)
         return false;
     const std::uint64_t end = list.back();
     std::vector<bool> composite(end + 1, false);
-    std::size_t k = 0;
+    auto it = list.begin();
     for (std::uint64_t x = 2; x <= end; ++x) {
         if (composite[x])
             continue;
-        if (k >= list.size() || list[k] != x)
+        if (it == list.end() || *it != x)
             return false;
-        ++k;
+        ++it;
         for (std::uint64_t m = x * x; m <= end; m += x)
             composite[m] = true;
     }
-    return k == list.size();
+    return it == list.end();
 }
 
 } // namespace
@@ -83,7 +83,7 @@ private slots:
     void deadlineInMidGrowthKeepsThePrimesFound();
     void runBeforeItsDeadlineLeavesStopRequestClear();
     void growthEndsAtTheMemoryCap();
-    void factorTooFarForTheCapIsTakenWithoutGrowing();
+    void factorsStayExactWhenTheCapEndsTheGrowth();
     void largeKnownPrimeEndsTheSearchWithoutGrowing();
     void factorizesAboveDoublePrecisionExactly();
 };
@@ -158,6 +158,14 @@ void TestPrimes::factorizesFromTheSeed_data()
                                      << quint64(9901);
     QTest::newRow("999 962 000 357") << quint64(999'962'000'357) << "999979 x 999983"
                                      << quint64(999'983);
+    // Trial division ends at the first prime above the cofactor's square
+    // root; the list goes on to the last factor only up to ten million.
+    QTest::newRow("97 x 10 000 000 019 ends past the cofactor's root")
+        << quint64(970'000'001'843) << "97 x 10000000019" << quint64(100'003);
+    QTest::newRow("2 x 9 999 991 grows to the factor") << quint64(19'999'982) << "2 x 9999991"
+                                                        << quint64(9'999'991);
+    QTest::newRow("2 x 10 000 019 ends past its root") << quint64(20'000'038) << "2 x 10000019"
+                                                        << quint64(3'163);
     QTest::newRow("2^63 gives 0") << (quint64(1) << 63) << "0" << quint64(7);
     QTest::newRow("2^64 - 1 gives 0") << ~quint64(0) << "0" << quint64(7);
 }
@@ -259,38 +267,50 @@ void TestPrimes::runBeforeItsDeadlineLeavesStopRequestClear()
 
 void TestPrimes::growthEndsAtTheMemoryCap()
 {
-    const std::uint64_t cap = 100 * sizeof(std::uint64_t);
     std::atomic<bool> stop{false};
+    PrimeList sized = seed();
+    engines::NbresPremCalc(sized, 20'000, stop);
+    const std::uint64_t cap = sized.memoryBytes();
 
     PrimeList primes = seed();
     const engines::PrimeGrowth result = engines::NbresPremCalc(primes, 1'000'000, stop, {}, cap);
     QCOMPARE(result.end, GrowthEnd::MemoryFull);
-    QCOMPARE(primes.size(), std::size_t(100));
-    QVERIFY(primes.capacity() * sizeof(std::uint64_t) <= cap);
+    QVERIFY(primes.size() >= sized.size());
+    QVERIFY(primes.memoryBytes() <= cap);
+    PrimeList oneMore = primes;
+    engines::NbresPremCalc(oneMore, 0, stop);
+    QVERIFY(oneMore.memoryBytes() > cap);
     QVERIFY(holdsExactlyThePrimesUpToItsEnd(primes));
     QVERIFY(!stop);
 
+    const PrimeList full = primes;
     const engines::PrimeGrowth again = engines::NbresPremCalc(primes, 0, stop, {}, cap);
     QCOMPARE(again.end, GrowthEnd::MemoryFull);
-    QCOMPARE(primes.size(), std::size_t(100));
+    QCOMPARE(primes, full);
 }
 
-void TestPrimes::factorTooFarForTheCapIsTakenWithoutGrowing()
+void TestPrimes::factorsStayExactWhenTheCapEndsTheGrowth()
 {
     std::atomic<bool> stop{false};
     PrimeList primes = seed();
     engines::NbresPremCalc(primes, 1'000, stop);
-    const PrimeList before = primes;
-    const std::uint64_t cap = primes.size() * sizeof(std::uint64_t);
+    const std::uint64_t cap = primes.memoryBytes();
 
-    // 1 000 003 is prime: its divisors run past the list (to 1009), and the
-    // primes up to it would not fit.
+    // 1 000 003 is prime: the list fills its storage on the way to it.
     QCOMPARE(joined(engines::DecompPremCalc(2 * 1'000'003, primes, stop, {}, cap)),
              QStringLiteral("2 x 1000003"));
-    QCOMPARE(primes, before);
-    QCOMPARE(joined(engines::DecompPremCalc(1'009 * 1'013, primes, stop, {}, cap)),
-             QStringLiteral("1009 x 1013"));
-    QCOMPARE(primes, before);
+    QCOMPARE(primes.size(), primes.capacity());
+    QVERIFY(primes.memoryBytes() <= cap);
+    QVERIFY(holdsExactlyThePrimesUpToItsEnd(primes));
+
+    // Past the full list, the divisors come from the sieve alone.
+    const PrimeList full = primes;
+    QCOMPARE(joined(engines::DecompPremCalc(4'001 * 4'003, primes, stop, {}, cap)),
+             QStringLiteral("4001 x 4003"));
+    QCOMPARE(joined(engines::DecompPremCalc(999'999'999'989, primes, stop, {}, cap)),
+             QStringLiteral("999999999989"));
+    QCOMPARE(primes, full);
+    QVERIFY(!stop);
 }
 
 void TestPrimes::largeKnownPrimeEndsTheSearchWithoutGrowing()

@@ -256,7 +256,10 @@ void TstWinMainQuit::asksToSaveNewPrimes()
     if (fileSet)
         program_->app.FichNbPrems = FolderItem(path);
     window_->Nbres_Premiers.clear();
-    primesieve::generate_n_primes(1238, &window_->Nbres_Premiers);
+    std::vector<std::uint64_t> generated;
+    primesieve::generate_n_primes(1238, &generated);
+    for (const std::uint64_t prime : generated)
+        window_->Nbres_Premiers.push_back(prime);
     window_->Nb_NbrePcharg = 4;
     program_->seams.dialogs.answers = {answer};
 
@@ -302,7 +305,10 @@ void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
     writeOldPrimeFile(path);
     program_->app.FichNbPrems = FolderItem(path);
     window_->Nbres_Premiers.clear();
-    primesieve::generate_primes(1'000'000, &window_->Nbres_Premiers);   // about 600 kB of text
+    std::vector<std::uint64_t> generated;
+    primesieve::generate_primes(1'000'000, &generated);   // about 600 kB of text
+    for (const std::uint64_t prime : generated)
+        window_->Nbres_Premiers.push_back(prime);
     window_->Nb_NbrePcharg = 4;
 
     {

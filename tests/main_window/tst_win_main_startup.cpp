@@ -156,7 +156,7 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
     QVERIFY(!window->FocusBase);
     QVERIFY(!window->CalculEnCours);
     QCOMPARE(window->NbreMax, std::uint64_t{999'999'999'999});
-    QCOMPARE(window->Nbres_Premiers, (std::vector<std::uint64_t>{2, 3, 5, 7}));
+    QCOMPARE(window->Nbres_Premiers, (engines::PrimeList{2, 3, 5, 7}));
     QVERIFY(window->CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
     QCOMPARE(window->StaticTextEnBase10->text(), QStringLiteral("en base 10"));
     for (const QComboBox* bases : {window->PopupMenuBaseOrg, window->PopupMenuBaseDest}) {
@@ -210,7 +210,7 @@ void TstWinMainStartup::loadsThePrimeFileOfThePreferences()
         QFile::remove(path);
 
     WinMain* window = program_->start();
-    QCOMPARE(window->Nbres_Premiers, primes);
+    QCOMPARE(std::vector<std::uint64_t>(window->Nbres_Premiers.begin(), window->Nbres_Premiers.end()), primes);
     QCOMPARE(window->Nb_NbrePcharg, loaded);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QCOMPARE(program_->seams.beeper.count(), 0);

@@ -30,9 +30,9 @@ void check(bool ok, const char* what, std::uint64_t detail = 0)
     std::printf("FAIL: %s (%llu)\n", what, static_cast<unsigned long long>(detail));
 }
 
-// Past every bound used below, and past the 300 000th prime (4 256 233),
-// which is as far as the caps below let a list grow.
-constexpr std::uint64_t SieveEnd = 4'500'000;
+// Past every bound used below, past the largest factor up to which a
+// factorization grows the list, and past what the caps below let a list hold.
+constexpr std::uint64_t SieveEnd = 10'100'000;
 
 constexpr std::size_t CapCount = 300'000;
 
@@ -59,12 +59,16 @@ const std::vector<std::uint64_t>& reference()
 
 PrimeList seed()
 {
-    return PrimeList(std::begin(engines::PrimeSeed), std::end(engines::PrimeSeed));
+    return PrimeList();
 }
 
 PrimeList referencePrefix(std::size_t count)
 {
-    return PrimeList(reference().begin(), reference().begin() + count);
+    PrimeList primes;
+    primes.clear();
+    for (std::size_t k = 0; k < count; ++k)
+        primes.push_back(reference()[k]);
+    return primes;
 }
 
 // How many primes there are up to x.
@@ -101,9 +105,42 @@ bool isPrime(std::uint64_t x)
     return true;
 }
 
-std::uint64_t primesBytes(std::size_t count)
+// A memory cap that lets a list hold at least count primes (with room for
+// the few gaps it keeps apart).
+std::uint64_t capFor(std::size_t count)
 {
-    return count * sizeof(std::uint64_t);
+    return PrimeList::memoryBytesFor(count) + 64;
+}
+
+// How many primes a growth from the seed reaches under the cap.
+std::size_t countUnder(std::uint64_t cap)
+{
+    std::atomic<bool> stop{false};
+    PrimeList primes = seed();
+    engines::NbresPremCalc(primes, SieveEnd, stop, {}, cap);
+    return primes.size();
+}
+
+// Where the list ends after factorizing n from the seed primes, when nothing
+// caps it: at the last prime that trial division tried, or at the last
+// factor when that one is at most GrowToFactorUpTo.
+std::uint64_t expectedListEnd(std::uint64_t n)
+{
+    std::uint64_t end = 7;
+    std::uint64_t w = n;
+    for (std::uint64_t p : reference()) {
+        if (w == 1)
+            break;
+        end = std::max(end, p);
+        if (p * p > w) {
+            if (w <= engines::GrowToFactorUpTo)
+                end = std::max(end, w);
+            break;
+        }
+        while (w % p == 0)
+            w /= p;
+    }
+    return end;
 }
 
 // n is the product of the factors, ascending and all prime.
@@ -124,9 +161,10 @@ void randomNumbersFactorBackExactly(std::mt19937_64& random)
 {
     std::uniform_int_distribution<std::uint64_t> numbers(2, 999'999'999'999);
     std::atomic<bool> stop{false};
-    // Growth up to a factor is allowed while the list stays within CapCount
-    // primes; larger factors are taken without growing.
-    const std::uint64_t cap = primesBytes(CapCount);
+    // Growth is allowed while the list stays within about CapCount primes;
+    // larger factors are taken without growing.
+    const std::uint64_t cap = capFor(CapCount);
+    const std::size_t limit = countUnder(cap);
 
     PrimeList shared = seed();
     for (int k = 0; k < 150; ++k) {
@@ -140,24 +178,23 @@ void randomNumbersFactorBackExactly(std::mt19937_64& random)
     check(isCompletePrefix(shared), "a shared list stays complete", shared.size());
     check(!stop, "an unstopped run leaves the stop request clear");
 
-    // From the seed, the list ends at the largest factor when the primes up to
-    // it fit under the cap, and below it otherwise.
-    for (int k = 0; k < 25; ++k) {
-        const std::uint64_t n = numbers(random);
+    // From the seed, the list ends where trial division ended, or at the
+    // last factor when that is small, unless the cap ends it first.
+    for (int k = 0; k < 40; ++k) {
+        // Every fourth number has its last factor within the growth bound.
+        const std::uint64_t n = k % 4 == 0 ? numbers(random) % engines::GrowToFactorUpTo * 100'003
+                                           : numbers(random);
+        if (n < 2)
+            continue;
         PrimeList primes = seed();
         const std::vector<std::uint64_t> factors = engines::DecompPremCalc(n, primes, stop, {}, cap);
         checkFactorization(n, factors);
         check(isCompletePrefix(primes), "the list stays complete", n);
-        // The engine judges the fit by a close upper estimate of the count:
-        // just under the cap either outcome is right.
-        const std::uint64_t largest = factors.back();
-        const std::size_t count =
-            largest <= SieveEnd ? referenceCountUpTo(largest) : 2 * CapCount;
-        if (count <= CapCount - CapCount / 100)
-            check(primes.back() == std::max<std::uint64_t>(largest, 7),
-                  "the list ends at the largest factor when it fits", n);
-        else if (count > CapCount)
-            check(primes.back() < largest, "the list stops short of a factor beyond the cap", n);
+        const std::uint64_t end = expectedListEnd(n);
+        if (referenceCountUpTo(end) <= limit)
+            check(primes.back() == end, "the list ends where trial division ended", n);
+        else
+            check(primes.size() == limit, "the cap ends the list", n);
     }
 }
 
@@ -183,19 +220,18 @@ void growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(std::mt19937_64&
               bound);
         check(result.lastPrime == primes.back() && result.end == GrowthEnd::Finished,
               "growth reports its last prime", bound);
-        check(primes.capacity() <= primes.size() + primes.size() / 8 + 64,
-              "growth keeps little spare capacity", primes.capacity());
     }
 
-    // Under a cap the list ends with as many primes as fit, still complete.
+    // Under a cap the list ends with its storage full, still complete.
     for (std::size_t capCount : {4u, 5u, 1'000u, 77'777u}) {
+        const std::uint64_t cap = referencePrefix(capCount).memoryBytes();
         PrimeList primes = seed();
-        const engines::PrimeGrowth result =
-            engines::NbresPremCalc(primes, 2'000'000, stop, {}, primesBytes(capCount));
+        const engines::PrimeGrowth result = engines::NbresPremCalc(primes, 2'000'000, stop, {}, cap);
         check(result.end == GrowthEnd::MemoryFull, "the cap ends the growth", capCount);
-        check(holdsTheFirstPrimes(primes, capCount), "the cap keeps a complete list", capCount);
-        check(primesBytes(primes.capacity()) <= primesBytes(capCount),
-              "the list's memory stays under the cap", primes.capacity());
+        check(isCompletePrefix(primes) && primes.size() >= capCount,
+              "the cap keeps a complete list", capCount);
+        check(primes.memoryBytes() <= cap && primes.size() == primes.capacity(),
+              "the list fills its storage under the cap", primes.size());
     }
     check(!stop, "growth leaves the stop request clear");
 }
@@ -236,7 +272,7 @@ void stopFromAnotherThreadLeavesConsistentResults()
         runAndStop(
             [&] {
                 result = engines::NbresPremCalc(primes, 999'999'999'999, stop, {},
-                                                primesBytes(CapCount));
+                                                capFor(CapCount));
             },
             microseconds(delay), stop);
         check(result.end != GrowthEnd::Finished, "a stopped growth is not finished", delay);
@@ -272,7 +308,7 @@ void stopEndsALongGrowthPromptly()
     const Clock::duration took = runAndStop(
         [&] {
             result = engines::NbresPremCalc(primes, 999'999'999'999, stop, {},
-                                            primesBytes(4'000'000));
+                                            capFor(4'000'000));
         },
         std::chrono::milliseconds(2), stop);
     const double ms = std::chrono::duration<double, std::milli>(took).count();
@@ -281,8 +317,8 @@ void stopEndsALongGrowthPromptly()
     // Generous for sanitizer builds on a busy machine.
     check(ms < 100.0, "a stop is honoured promptly", static_cast<std::uint64_t>(ms));
     check(result.lastPrime == primes.back(), "a stopped growth reports its last prime");
-    const std::size_t known = std::min(primes.size(), reference().size());
-    check(std::equal(primes.begin(), primes.begin() + known, reference().begin()) &&
+    const std::size_t known = std::min<std::size_t>(primes.size(), reference().size());
+    check(std::equal(primes.begin(), primes.iteratorAt(known), reference().begin()) &&
               std::adjacent_find(primes.begin(), primes.end(), std::greater_equal<>()) ==
                   primes.end(),
           "a stopped growth keeps an ascending list of the first primes");
