@@ -5,6 +5,10 @@
 #include <QCheckBox>
 #include <QCloseEvent>
 #include <QKeyEvent>
+#include <QPlainTextEdit>
+#include <QStyle>
+#include <QTextDocument>
+#include <QTextOption>
 #include <QTimer>
 
 #include "app.h"
@@ -113,8 +117,7 @@ void WinNbresPremiers::CreateControls()
     EditFieldNbNbresLigne->setMask(QStringLiteral("999"));
     EditFieldNbNbresLigne->setFormat(QStringLiteral("###"));
     EditFieldNbNbresLigne->setToolTip(Localisation::EdFieldNbNbresLigne_HT());
-    // Six primes of up to twelve digits to a line.
-    TxtAreaListeNbres1ers->setTabStopDistance(76);
+    alignListColumns();
     PushButtonCalcPrems->setText(Localisation::Btn_CalcPrems());
     PushButtonFichier->setText(Localisation::Btn_ChoixFich());
     StaticTextAffDu->setText(Localisation::StTextAffDu());
@@ -124,6 +127,26 @@ void WinNbresPremiers::CreateControls()
 
     connect(PushButtonCalcPrems, &QPushButton::clicked, this, &WinNbresPremiers::PushButtonCalcPrems_Pressed);
     connect(PushButtonFichier, &QPushButton::clicked, this, &WinNbresPremiers::PushButtonFichier_Pressed);
+}
+
+// Each prime follows a tab; the six tabs of a line are right-aligned stops
+// spread over the area's width, so the primes stand in six columns whatever
+// their number of digits (as long as six of them fit on a line).
+void WinNbresPremiers::alignListColumns()
+{
+    QPlainTextEdit* area = TxtAreaListeNbres1ers;
+    QFont font = area->font();
+    font.setPixelSize(12);   // the form's sizes are in logical pixels
+    area->setFont(font);
+    const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
+    const qreal usable = area->width() - scrollBar - 2 * area->frameWidth()
+                         - 2 * area->document()->documentMargin() - 4;
+    QList<QTextOption::Tab> stops;
+    for (int column = 1; column <= 6; ++column)
+        stops.append(QTextOption::Tab(usable * column / 6, QTextOption::RightTab));
+    QTextOption option = area->document()->defaultTextOption();
+    option.setTabs(stops);
+    area->document()->setDefaultTextOption(option);
 }
 
 void WinNbresPremiers::resizeEvent(QResizeEvent* event)

@@ -66,6 +66,7 @@ private:
 
     void Layout();
     void CreateControls();
+    void alignListColumns();
     void DefNbreNbPparLigne();
     void labelFileButton();
     // Through the progress window: the prime file replaces the list; the list
