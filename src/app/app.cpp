@@ -10,6 +10,7 @@
 #include "app_build_settings.h"
 #include "digit_grouping.h"
 #include "fncts_flags.h"
+#include "prime_list_window.h"
 #include "sound.h"
 
 namespace {
@@ -154,6 +155,18 @@ AppWindow* App::openWindow(AppWindow::Kind kind) const
         if (window->windowKind() == kind)
             return window;
     return nullptr;
+}
+
+PrimeListWindow* App::WinNbresPremiers()
+{
+    if (!openWindow(AppWindow::Kind::PrimeList))
+        emit primeListWindowRequested();
+    return openPrimeListWindow();
+}
+
+PrimeListWindow* App::openPrimeListWindow() const
+{
+    return dynamic_cast<PrimeListWindow*>(openWindow(AppWindow::Kind::PrimeList));
 }
 
 bool App::eventFilter(QObject* watched, QEvent* event)

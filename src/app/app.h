@@ -17,6 +17,7 @@
 namespace calculation {
 class CalculationService;
 }
+class PrimeListWindow;
 class QAction;
 class QMenuBar;
 class QWidget;
@@ -41,6 +42,9 @@ public:
     QDateTime DateDerLaunch;         // the previous launch, from the preferences
     bool DejaDonne = false;          // a donation action was used once
     bool DrapOkQuit = false;         // the main window's closing check approved quitting
+    // The program itself is closing its windows to quit: closing checks take
+    // their close as the application's quit, and guards refuse it silently.
+    bool quitting = false;
 
     static QString ShortVersion();
     static QString LongVersion();
@@ -99,6 +103,10 @@ public:
     void unregisterWindow(AppWindow* window);
     AppWindow* openWindow(AppWindow::Kind kind) const;
     AppWindow* mainWindow() const { return openWindow(AppWindow::Kind::Main); }
+    // The prime list window: made and opened when it is absent (its library
+    // answers primeListWindowRequested), or only looked for.
+    PrimeListWindow* WinNbresPremiers();
+    PrimeListWindow* openPrimeListWindow() const;
 
     // The folder the sounds and pictures are read from: "resources" beside the
     // executable. Tests point it elsewhere.

@@ -11,17 +11,26 @@
 #include "fncts_text.h"
 #include "localisation.h"
 #include "maker_links.h"
+#include "prime_list_window.h"
 #include "seams.h"
 
-// The prime file items belong to the prime list window's loading and saving,
-// which answer them once they exist.
+// Both prime file items show the prime list window first, whose file button
+// does the rest: choose and load a file, or save the list under a new name.
 bool App::_FichChoixFichNbP_Action()
 {
+    if (!Fncts::DrapMenu)
+        return true;
+    if (PrimeListWindow* primeList = WinNbresPremiers())
+        primeList->Btn_Fich(true, false, false);
     return true;
 }
 
 bool App::_FichSauvFichNbP_Action()
 {
+    if (!Fncts::DrapMenu)
+        return true;
+    if (PrimeListWindow* primeList = WinNbresPremiers())
+        primeList->Btn_Fich(false, false, false);
     return true;
 }
 

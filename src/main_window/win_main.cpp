@@ -18,6 +18,7 @@
 #include "form_colours.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
+#include "prime_list_window.h"
 #include "progress_wheel.h"
 #include "radio_group.h"
 #include "result_area.h"
@@ -158,6 +159,21 @@ void WinMain::bindEvents()
         if (!Event_CancelClosing(true))
             quitApplication();
     });
+}
+
+void WinMain::SegButtListNb1ers_Pressed(int /*segment*/)
+{
+    App* app = App::instance();
+    if (SegButtListNb1ers->isSegmentSelected(0)) {
+        // The segment is selected only while the prime list window is open.
+        if (!app->WinNbresPremiers())
+            SegButtListNb1ers->setSegmentSelected(0, false);
+    } else if (PrimeListWindow* primeList = app->openPrimeListWindow()) {
+        // A refused close leaves the window open: the segment says so again.
+        if (!primeList->widget()->close())
+            SegButtListNb1ers->setSegmentSelected(0, true);
+    }
+    Fncts::WrkArrSegButBugF(this);
 }
 
 void WinMain::closeEvent(QCloseEvent* event)

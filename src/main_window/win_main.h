@@ -55,7 +55,7 @@ public:
     std::uint64_t& ThrPn1 = Calculation().state.ThrPn1;
     std::int64_t& TicksFinCalc = Calculation().state.TicksFinCalc;
 
-    std::uint32_t Nb_NbrePcharg = 0;
+    std::uint64_t Nb_NbrePcharg = 0;
     bool FocusNbre = false;
     bool FocusBase = false;
     std::int16_t NbreNbPparLigne = 0;
@@ -111,10 +111,15 @@ public:
     // True cancels the close. appQuitting: the application as a whole is asked to quit.
     bool Event_CancelClosing(bool appQuitting);
     void TimerQuit_Action();
+    // Segment 0 pressed: shows the prime list window, or asks it to close.
+    void SegButtListNb1ers_Pressed(int segment);
 
     // A calculation runs and a close was asked for: after one beep, offers to
     // stop it; "Stopper et quitter" stops it and has the quit timer end the program.
     void AskStopAndQuit();
+    // New primes and a prime file at the quit: True to save them; "Ne pas
+    // quitter" sets cancel.
+    bool AskToSaveNewPrimes(std::int64_t newPrimes, bool& cancel);
 
     // Fetches the version information; the reply reaches the update parser.
     void SendUpdateRequest();
@@ -172,7 +177,8 @@ public:
     void PopupMenuBaseOrg_SelectionChanged() { baseSettingChanged(); }
     void PopupMenuBaseDest_SelectionChanged() { baseSettingChanged(); }
     void RadGrp09AZ_SelectionChanged() { baseSettingChanged(); }
-    void SegButtListNb1ers_Pressed(int index);
+    // Format Auto toggled: the numbers already shown take the new format.
+    void CheckBoxFormatAuto_ValueChanged();
     void Event_Activated();
 
     // The four copy buttons; Alt held on the words button offers to reset the currency names.
@@ -191,15 +197,6 @@ public:
     void PushButtDecomposer_Pressed();
     void DecompPremFin(std::uint64_t n);
     void TimerThr_Action();
-
-    // What the prime list window lends this one while it exists: show it
-    // (false when it cannot be shown), run its closing check, refresh its list.
-    struct PrimeListWindowHooks {
-        std::function<bool()> show;
-        std::function<void()> close;
-        std::function<void()> refresh;
-    };
-    void setPrimeListWindowHooks(PrimeListWindowHooks hooks) { primeListHooks_ = std::move(hooks); }
 
     // Whole days of 86 400 seconds since 1 January 1970, universal time.
     static double DayNumber(const QDateTime& date);
@@ -242,5 +239,4 @@ private:
     // hand-off TimerThr is carrying.
     std::uint64_t factorTicket_ = 0;
     calculation::JobResult handedResult_;
-    PrimeListWindowHooks primeListHooks_;
 };

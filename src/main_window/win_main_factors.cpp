@@ -13,6 +13,7 @@
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "number_text.h"
+#include "prime_list_window.h"
 #include "progress_wheel.h"
 #include "segmented_button.h"
 #include "ticks.h"
@@ -173,8 +174,11 @@ void WinMain::DecompPremFin(std::uint64_t n)
             }
         }
 
-        if (SegButtListNb1ers->isSegmentSelected(0) && Nbres_Premiers().count() > 1 && primeListHooks_.refresh)
-            primeListHooks_.refresh();
+        // The factorization may have grown the list: the prime list window
+        // shows the new primes.
+        if (SegButtListNb1ers->isSegmentSelected(0) && Nbres_Premiers().count() > 1)
+            if (PrimeListWindow* primeList = App::instance()->openPrimeListWindow())
+                primeList->FaireListe(false, false);
     }
     TxtAreaDecomp1er->setPlainText(displayText(text));
     CalculEnCours = false;

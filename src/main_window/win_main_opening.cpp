@@ -10,6 +10,8 @@
 #include "masked_line_edit.h"
 #include "seams.h"
 #include "win_infos.h"
+#include "segmented_button.h"
+#include "win_charg_sauv_nb1ers.h"
 #include "win_main.h"
 
 namespace {
@@ -75,8 +77,8 @@ void WinMain::Event_Opening()
 
     update();
     show();
-    // Until a prime file can be loaded, every run starts from the seed primes.
-    Calculation().resetToSeed();
+    // The prime file of the preferences, or the seed primes when there is none.
+    WinChargSauvNb1ers({Nb_NbrePcharg, NbreNbPparLigne}, this).LoadNb1ers();
 
     if (firstRun) {
         Fncts::MyDialogBox(Localisation::Txt_SiVsVoulezConservNbPrem(), QString(), Localisation::Btn_Ok(), QString(),
@@ -91,7 +93,12 @@ void WinMain::Event_Opening()
     Fncts::AinitProg = true;
     DrapTimerNbre = true;
 
-    EditFieldNbre->setFocus(Qt::OtherFocusReason);
+    // The prime list window open at the last quit opens again; its opening
+    // gives the focus to its bound field.
+    if (SegButtListNb1ers->isSegmentSelected(0))
+        app->WinNbresPremiers();
+    else
+        EditFieldNbre->setFocus(Qt::OtherFocusReason);
     FocusNbre = true;
     FocusBase = false;
 

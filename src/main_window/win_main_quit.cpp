@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
@@ -5,7 +6,9 @@
 #include "app.h"
 #include "fncts.h"
 #include "localisation.h"
+#include "prime_list_window.h"
 #include "segmented_button.h"
+#include "win_charg_sauv_nb1ers.h"
 #include "win_main.h"
 
 bool WinMain::Event_CancelClosing(bool appQuitting)
@@ -30,11 +33,14 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             cancel = true;
         }
 
+        bool savePrimes = false;
         if (Fncts::AinitProg && !cancel) {
             // More primes than the prime file holds are new ones; fewer can only be a fault.
-            const auto newPrimes = static_cast<std::int32_t>(static_cast<std::int64_t>(Nbres_Premiers().count())
-                                                             - static_cast<std::int64_t>(Nb_NbrePcharg));
-            if (newPrimes < 0) {
+            const std::int64_t newPrimes = static_cast<std::int64_t>(Nbres_Premiers().count())
+                                           - static_cast<std::int64_t>(Nb_NbrePcharg);
+            if (newPrimes > 0 && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
+                savePrimes = AskToSaveNewPrimes(newPrimes, cancel);
+            } else if (newPrimes < 0) {
                 Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("WinMain.Close, Nb1ersEnPlus = ")
                                                        + QString::number(newPrimes)));
             }
@@ -44,8 +50,15 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             app->DrapOkQuit = true;
             // Read before anything closes the prime list window, which clears the segment.
             const bool primeListShown = SegButtListNb1ers->isSegmentSelected(0);
+            // Its allowed close keeps its rectangle for the preferences written next.
+            if (primeListShown) {
+                if (PrimeListWindow* primeList = app->openPrimeListWindow())
+                    primeList->widget()->close();
+            }
             if (Fncts::AinitProg)
                 app->PrefsSauver(primeListShown);
+            if (savePrimes)
+                WinChargSauvNb1ers({Nb_NbrePcharg, NbreNbPparLigne}, this).SaveNb1ers();
             Fncts::AinitProg = false;
             cancel = true;
             Fncts::DrapMenu = false;
@@ -56,6 +69,19 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
     if (!cancel)
         Fncts::WAcrashWinClose(this);
     return cancel;
+}
+
+bool WinMain::AskToSaveNewPrimes(std::int64_t newPrimes, bool& cancel)
+{
+    Fncts::BeepNbT(1);
+    const QString question = Localisation::Txt_IlYaNouvNbPrem();
+    const QString message = Fncts::FracTexte(question, 1) + FormatNbre(QString::number(newPrimes), true).trimmed()
+                            + Fncts::FracTexte(question, 2);
+    const int answer = Fncts::MyDialogBox(message, QString(), Localisation::Btn_Enreg(), Localisation::Btn_NePasEnreg(),
+                                          Localisation::Btn_NePasQuit(), 0, nullptr, true);
+    if (answer == 3)
+        cancel = true;
+    return answer == 1;
 }
 
 void WinMain::AskStopAndQuit()
@@ -86,9 +112,26 @@ void WinMain::TimerQuit_Action()
     }
 }
 
-// Qt's quit closes every window, this one too, and leaves the event loop with code 0.
+// Closes every window as the application's quit, this one last, and leaves
+// the event loop with code 0. A window that refuses (a modal window still at
+// its task) keeps the program running: the quit timer tries again until every
+// window has gone, so the program never stays approved to quit yet running.
 void WinMain::quitApplication()
 {
+    App* app = App::instance();
+    app->quitting = true;
     appQuitting_ = true;
-    QCoreApplication::quit();
+    bool refused = false;
+    for (QWidget* window : QApplication::topLevelWidgets()) {
+        if (window != this && window->isVisible() && !window->close())
+            refused = true;
+    }
+    if (refused || !close()) {
+        app->quitting = false;
+        appQuitting_ = false;
+        TimerQuit->start();
+        return;
+    }
+    app->quitting = false;
+    QCoreApplication::exit(0);
 }

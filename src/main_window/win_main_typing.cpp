@@ -96,6 +96,7 @@ void WinMain::bindTypingEvents()
     connect(PopupMenuBaseDest, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseDest_SelectionChanged);
     connect(RadGrp09AZ, &RadioGroup::selectionChanged, this, &WinMain::RadGrp09AZ_SelectionChanged);
     connect(SegButtListNb1ers, &SegmentedButton::pressed, this, &WinMain::SegButtListNb1ers_Pressed);
+    connect(CheckBoxFormatAuto, &QCheckBox::toggled, this, &WinMain::CheckBoxFormatAuto_ValueChanged);
 
     auto* events = new NumberFieldEvents(this);
     EditFieldNbre->installEventFilter(events);
@@ -210,18 +211,6 @@ void WinMain::baseSettingChanged()
 {
     if (Fncts::AinitProg)
         ConvNbreBaseD();
-}
-
-void WinMain::SegButtListNb1ers_Pressed(int /*index*/)
-{
-    if (SegButtListNb1ers->isSegmentSelected(0)) {
-        // The segment is selected only while the prime list window is open.
-        if (!primeListHooks_.show || !primeListHooks_.show())
-            SegButtListNb1ers->setSegmentSelected(0, false);
-    } else if (primeListHooks_.close) {
-        primeListHooks_.close();
-    }
-    Fncts::WrkArrSegButBugF(this);
 }
 
 void WinMain::Event_Activated()

@@ -11,6 +11,7 @@
 #include "file_types.h"
 #include "fncts_dialogs.h"
 #include "win_main.h"
+#include "win_nbres_premiers.h"
 
 namespace {
 
@@ -70,6 +71,7 @@ int main(int argc, char** argv)
         App app;
         app.MenuBar1();
         app.bindMenuHandlers();
+        WinNbresPremiers::registerWithApp();
         QApplication::setWindowIcon(windowIcon(app));
         // Sets the text encoding that the main window's opening reads the
         // preferences with, so it must run before that window exists.

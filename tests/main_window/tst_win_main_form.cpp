@@ -14,6 +14,7 @@
 #include <QTextEdit>
 #include <QTimer>
 
+#include "fake_prime_list_window.h"
 #include "masked_line_edit.h"
 #include "radio_group.h"
 #include "segmented_button.h"
@@ -289,7 +290,7 @@ void TstWinMainForm::pressTogglesTheListSegment()
     QCOMPARE(segment->text(), QStringLiteral("Liste Nb 1ers"));
     QVERIFY(!list->isSegmentSelected(0));
     // A prime list window that opens and closes.
-    window_->setPrimeListWindowHooks({[] { return true; }, [] {}, {}});
+    TestSupport::FakePrimeListWindow::Factory primeLists;
     QTest::mouseClick(segment, Qt::LeftButton);
     QVERIFY(list->isSegmentSelected(0));
     QTest::mouseClick(segment, Qt::LeftButton);
@@ -299,7 +300,7 @@ void TstWinMainForm::pressTogglesTheListSegment()
     list->setSegmentSelected(0, true);   // the program's own selection is no press
     QCOMPARE(pressed.count(), 2);
     list->setSegmentSelected(0, false);
-    window_->setPrimeListWindowHooks({});
+    QCOMPARE(primeLists.made, 1);
 }
 
 QTEST_MAIN(TstWinMainForm)

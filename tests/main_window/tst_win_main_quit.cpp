@@ -4,9 +4,16 @@
 #include <QTest>
 #include <QTimer>
 
+#include <QTemporaryDir>
+#include <csignal>
+#include <primesieve.hpp>
+#include <sys/resource.h>
+
 #include "segmented_button.h"
 #include "sound.h"
+#include "service_list.h"
 #include "started_program.h"
+#include "win_charg_sauv_nb1ers.h"
 
 using namespace MainWindowTests;
 
@@ -27,6 +34,9 @@ private slots:
     void waitsForACalculationOnTheApplicationsQuit();
     void reportsASecondCloseOnceApproved();
     void reportsFewerPrimesThanLoadedAndQuits();
+    void asksToSaveNewPrimes_data();
+    void asksToSaveNewPrimes();
+    void offersAFailedSaveAgainAtTheQuit();
 
 private:
     std::unique_ptr<StartedProgram> program_;
@@ -40,6 +50,44 @@ void endCalculationAfter(WinMain* window, int ms)
 {
     QTimer::singleShot(ms, window, [window] { window->CalculEnCours = false; });
 }
+
+const QByteArray oldPrimeFile = "Nombre de Nombres Premiers : 4\n2\t3\t5\t7\n";
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeOldPrimeFile(const QString& path)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(oldPrimeFile);
+}
+
+// Files of this process cannot grow beyond bytes while it lives: a write past
+// that fails as on a full disk.
+class FileSizeLimit {
+public:
+    explicit FileSizeLimit(rlim_t bytes)
+    {
+        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+        getrlimit(RLIMIT_FSIZE, &old_);
+        rlimit limited = old_;
+        limited.rlim_cur = bytes;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FileSizeLimit()
+    {
+        setrlimit(RLIMIT_FSIZE, &old_);
+        std::signal(SIGXFSZ, oldHandler_);
+    }
+
+private:
+    rlimit old_{};
+    void (*oldHandler_)(int) = nullptr;
+};
 
 QString prefsText()
 {
@@ -226,6 +274,103 @@ void TstWinMainQuit::reportsFewerPrimesThanLoadedAndQuits()
     QCOMPARE(program_->seams.dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nWinMain.Close, Nb1ersEnPlus = -6")});
     QVERIFY(program_->app.DrapOkQuit);
+    QCOMPARE(runUntilQuit(), 0);
+}
+
+void TstWinMainQuit::asksToSaveNewPrimes_data()
+{
+    QTest::addColumn<bool>("fileSet");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("saved");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("save") << true << 1 << true << true;
+    QTest::newRow("do not save") << true << 2 << false << true;
+    QTest::newRow("closed without a button") << true << 0 << false << true;
+    QTest::newRow("do not quit") << true << 3 << false << false;
+    QTest::newRow("no prime file") << false << 1 << false << true;
+}
+
+void TstWinMainQuit::asksToSaveNewPrimes()
+{
+    QFETCH(bool, fileSet);
+    QFETCH(int, answer);
+    QFETCH(bool, saved);
+    QFETCH(bool, quits);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    writeOldPrimeFile(path);
+    if (fileSet)
+        program_->app.FichNbPrems = FolderItem(path);
+    std::vector<std::uint64_t> generated;
+    primesieve::generate_n_primes(1238, &generated);
+    TestSupport::setList(program_->app.Calculation(), generated);
+    window_->Nb_NbrePcharg = 4;
+    program_->seams.dialogs.answers = {answer};
+
+    QVERIFY(!window_->close());
+
+    const auto& messages = program_->seams.dialogs.messages;
+    if (fileSet) {
+        QCOMPARE(messages.size(), 1);
+        const auto& question = messages.first();
+        // Grouped whatever the display format.
+        QCOMPARE(question.text,
+                 QStringLiteral("Il y a 1 234 nouveaux nombres premiers, souhaitez vous les enregistrer ?"));
+        QCOMPARE(question.action, QStringLiteral("Enregistrer"));
+        QCOMPARE(question.cancel, QStringLiteral("Ne pas enregistrer"));
+        QCOMPARE(question.alternate, QStringLiteral("Ne pas quitter"));
+        QCOMPARE(question.iconKind, 0);
+        QCOMPARE(program_->seams.beeper.count(), 1);
+    } else {
+        QVERIFY(messages.isEmpty());
+    }
+    QCOMPARE(program_->app.DrapOkQuit, quits);
+    if (saved) {
+        QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 1238\n2\t3\t5\t7\t11\t"));
+        QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{1238});
+    } else {
+        QCOMPARE(contents(path), oldPrimeFile);
+        QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{4});
+    }
+    if (quits) {
+        QCOMPARE(runUntilQuit(), 0);
+    } else {
+        QVERIFY(window_->isVisible());
+        QVERIFY(!window_->TimerQuit->isActive());
+        QVERIFY(!QFile::exists(prefsFilePath()));
+        QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
+    }
+}
+
+void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    writeOldPrimeFile(path);
+    program_->app.FichNbPrems = FolderItem(path);
+    std::vector<std::uint64_t> generated;
+    primesieve::generate_primes(1'000'000, &generated);   // about 600 kB of text
+    TestSupport::setList(program_->app.Calculation(), generated);
+    window_->Nb_NbrePcharg = 4;
+
+    {
+        const FileSizeLimit limit(64 * 1024);
+        WinChargSauvNb1ers({window_->Nb_NbrePcharg, 10}, window_).SaveNb1ers();
+    }
+    auto& messages = program_->seams.dialogs.messages;
+    QCOMPARE(messages.size(), 1);
+    QCOMPARE(messages.first().text, QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier."));
+    QCOMPARE(contents(path), oldPrimeFile);
+    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{4});
+
+    messages.clear();
+    program_->seams.dialogs.answers = {1};
+    QVERIFY(!window_->close());
+    QCOMPARE(messages.size(), 1);
+    QVERIFY(messages.first().text.contains(QStringLiteral(" 78 494 ")));
+    QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 78498\n2\t3\t5\t7\t11\t"));
+    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{78'498});
     QCOMPARE(runUntilQuit(), 0);
 }
 

@@ -10,12 +10,15 @@
 #include <QPushButton>
 #include <QScopeGuard>
 #include <QTcpServer>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QTextEdit>
 
 #include "bevel_button.h"
+#include "fncts_paths.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
+#include "service_list.h"
 #include "started_program.h"
 #include "win_infos.h"
 #include "url_connection.h"
@@ -37,6 +40,8 @@ private slots:
     void normalRunShowsNothing();
     void laterStartShowsTheDonationAppealUntilGiven();
     void menusOpenTheInformationWindowAndThePreferences();
+    void loadsThePrimeFileOfThePreferences_data();
+    void loadsThePrimeFileOfThePreferences();
     void sendsTheAutomaticCheckOncePerDay_data();
     void sendsTheAutomaticCheckOncePerDay();
 
@@ -261,6 +266,42 @@ void TstWinMainStartup::menusOpenTheInformationWindowAndThePreferences()
     QCOMPARE(program_->modals.shown.at(1).name, QStringLiteral("WinPrefs"));
     QVERIFY(!program_->modals.shown.at(0).drapMenu && !program_->modals.shown.at(1).drapMenu);
     QVERIFY(Fncts::DrapMenu);
+}
+
+void TstWinMainStartup::loadsThePrimeFileOfThePreferences_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<std::vector<std::uint64_t>>("primes");
+    QTest::addColumn<std::uint64_t>("loaded");
+    QTest::newRow("prime file") << true << std::vector<std::uint64_t>{2, 3, 5, 7, 11, 13, 17, 19, 23, 29}
+                                << std::uint64_t{10};
+    QTest::newRow("prime file gone") << false << std::vector<std::uint64_t>{2, 3, 5, 7} << std::uint64_t{0};
+}
+
+void TstWinMainStartup::loadsThePrimeFileOfThePreferences()
+{
+    QFETCH(bool, present);
+    QFETCH(std::vector<std::uint64_t>, primes);
+    QFETCH(std::uint64_t, loaded);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("mes premiers.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Nombre de Nombres Premiers : 10\n2\t3\t5\t7\n11\t13\t17\t19\n23\t29\n");
+    }
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)});
+    if (!present)
+        QFile::remove(path);
+
+    WinMain* window = program_->start();
+    QCOMPARE(TestSupport::listOf(window->Nbres_Premiers()), primes);
+    QCOMPARE(window->Nb_NbrePcharg, loaded);
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    QCOMPARE(program_->seams.beeper.count(), 0);
+    QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
 }
 
 void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay_data()

@@ -12,6 +12,7 @@
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "radio_group.h"
+#include "fake_prime_list_window.h"
 #include "segmented_button.h"
 #include "started_program.h"
 
@@ -313,15 +314,14 @@ void TstWinMainTyping::theListSegmentStaysClearWithoutItsWindow()
     QVERIFY(!window_->SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(!segment->hasFocus());
 
-    int shown = 0;
-    int closed = 0;
-    window_->setPrimeListWindowHooks({[&shown] { return ++shown > 0; }, [&closed] { ++closed; }, {}});
+    TestSupport::FakePrimeListWindow::Factory primeLists;
     QTest::mouseClick(segment, Qt::LeftButton);
     QVERIFY(window_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(primeLists.opened && primeLists.opened->isVisible());
     QTest::mouseClick(segment, Qt::LeftButton);
-    QCOMPARE(shown, 1);
-    QCOMPARE(closed, 1);
-    window_->setPrimeListWindowHooks({});
+    QVERIFY(!window_->SegButtListNb1ers->isSegmentSelected(0));
+    QCOMPARE(primeLists.made, 1);
+    QVERIFY(program_.app.openPrimeListWindow() == nullptr);
 }
 
 QTEST_MAIN(TstWinMainTyping)

@@ -35,7 +35,10 @@ bool ModalDriver::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::Show) {
         auto* dialog = qobject_cast<QDialog*>(watched);
-        if (dialog != nullptr && dialog->isModal() && dialog->isWindow()) {
+        // The progress window of the prime file closes by itself once its
+        // task has ended: nobody answers it.
+        if (dialog != nullptr && dialog->isModal() && dialog->isWindow()
+            && !dialog->inherits("WinChargSauvNb1ers")) {
             shown.append({dialog->objectName(), Fncts::DrapMenu});
             QPointer<QDialog> target(dialog);
             // Queued: the action runs inside the dialog's own event loop.

@@ -1,0 +1,48 @@
+// The display format toggle: the numbers already on the screen follow "Format
+// Auto" at once, as every new result does.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+
+#include "app.h"
+#include "fncts.h"
+#include "localisation.h"
+#include "masked_line_edit.h"
+#include "number_text.h"
+#include "prime_list_window.h"
+#include "segmented_button.h"
+#include "win_main.h"
+
+void WinMain::CheckBoxFormatAuto_ValueChanged()
+{
+    // Start-up sets the box from the preferences before anything is shown.
+    if (!Fncts::AinitProg)
+        return;
+    // The rewrites below are the program's own: they schedule no recalculation.
+    Fncts::AinitProg = false;
+    const bool grouped = CheckBoxFormatAuto->isChecked();
+
+    // A field being edited keeps its text until the user leaves it; error
+    // texts and a decimal field that holds no number stay as they are.
+    const QString decimal = EditFieldNbre->text();
+    if (!FocusNbre && platform::IsNumeric(decimal.toStdString()))
+        EditFieldNbre->setText(FormatNbre(decimal, grouped));
+    const auto isError = [](const QString& text) {
+        return text == Localisation::Txt_ErrNbre() || text == Localisation::Txt_ErrBase();
+    };
+    if (!FocusBase && !isError(EditFieldBaseOrg->text()))
+        EditFieldBaseOrg->setText(FormatType(EditFieldBaseOrg->text(), PopupMenuBaseOrg->currentIndex() + 2, grouped));
+    if (!isError(EditFieldBaseDest->text()))
+        EditFieldBaseDest->setText(
+            FormatType(EditFieldBaseDest->text(), PopupMenuBaseDest->currentIndex() + 2, grouped));
+
+    // The factors are shown again in the new format.
+    DecompPremDeb(false);
+
+    // Only a window already open is told: asking App for it would open it.
+    if (SegButtListNb1ers->isSegmentSelected(0))
+        if (PrimeListWindow* primeList = App::instance()->openPrimeListWindow())
+            primeList->setNumberFormat(grouped);
+
+    Fncts::AinitProg = true;
+}

@@ -1,0 +1,368 @@
+#include "prime_file.h"
+
+#include <QFile>
+#include <QIODevice>
+#include <charconv>
+#include <limits>
+#include <primesieve.hpp>
+#include <string>
+
+#include "number_text.h"
+#include "safe_save.h"
+
+namespace PrimeFile {
+namespace {
+
+constexpr std::size_t chunkSize = std::size_t{1} << 20;
+constexpr std::uint64_t progressUpdates = 500;
+constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
+// A whole character outside ASCII, as the line reader sees it: neither a
+// digit, a blank nor a separator.
+constexpr int otherCharacter = 256;
+// Enough of the header's count for the progress bar.
+constexpr std::size_t countTextLimit = 64;
+
+std::uint64_t wholeCount(double value)
+{
+    if (!(value >= 1.0))
+        return 0;
+    if (value >= 18446744073709551615.0)
+        return largest;
+    return static_cast<std::uint64_t>(value);
+}
+
+} // namespace
+
+struct Reader::State {
+    explicit State(Progress& p) : progress(p)
+    {
+        primes.clear();
+        setMaximum(maximumWithoutHeader);
+    }
+
+    enum class Field { Start, Digits, Rest, SkipLine };
+
+    Progress& progress;
+    engines::PrimeList primes;
+    primesieve::iterator sieve;
+    std::uint64_t countRead = 0;
+    bool notPrimes = false;
+
+    std::uint64_t step = 0;
+    std::uint64_t untilUpdate = 0;
+
+    // The first line may be the header; its numbers count only once it has
+    // ended without " : ".
+    bool firstLine = true;
+    bool header = false;
+    int headerMatch = 0; // how much of " : " was just seen
+    std::string countText;
+
+    Field field = Field::Start;
+    std::uint64_t value = 0;
+
+    // An unfinished UTF-8 sequence: continuation bytes still expected and the
+    // range of the next one.
+    int pending = 0;
+    unsigned char low = 0x80;
+    unsigned char high = 0xBF;
+
+    void setMaximum(std::uint64_t maximum)
+    {
+        progress.maximum.store(maximum, std::memory_order_relaxed);
+        step = maximum / progressUpdates;
+        untilUpdate = 0;
+    }
+
+    void startList()
+    {
+        primes.clear();
+        sieve = primesieve::iterator();
+        countRead = 0;
+        notPrimes = false;
+    }
+
+    // Whether the reading can stop: the numbers are known not to be the primes.
+    bool decided() const { return notPrimes && !firstLine; }
+
+    void number(std::uint64_t v)
+    {
+        if (untilUpdate == 0) {
+            progress.value.store(countRead, std::memory_order_relaxed);
+            untilUpdate = step == 0 ? largest : step;
+        }
+        --untilUpdate;
+        ++countRead;
+        if (notPrimes)
+            return;
+        if (v != sieve.next_prime()) {
+            notPrimes = true;
+            return;
+        }
+        primes.push_back(v);
+    }
+
+    void endField()
+    {
+        if ((field == Field::Digits || field == Field::Rest) && value != 0) {
+            number(value);
+            field = Field::Start;
+        } else {
+            field = Field::SkipLine;
+        }
+        value = 0;
+    }
+
+    void endLine()
+    {
+        if (field != Field::SkipLine)
+            endField();
+        field = Field::Start;
+        value = 0;
+    }
+
+    void endFirstLine()
+    {
+        firstLine = false;
+        if (header)
+            setMaximum(wholeCount(platform::Val(countText)));
+    }
+
+    void matchHeader(int c)
+    {
+        if (headerMatch == 2 && c == ' ') {
+            header = true;
+            startList();
+            field = Field::SkipLine;
+            return;
+        }
+        if (headerMatch == 1 && c == ':')
+            headerMatch = 2;
+        else
+            headerMatch = c == ' ' ? 1 : 0;
+    }
+
+    void character(int c)
+    {
+        if (firstLine) {
+            if (c == '\n') {
+                if (!header)
+                    endLine();
+                endFirstLine();
+                field = Field::Start;
+                value = 0;
+                return;
+            }
+            if (header) {
+                if (countText.size() < countTextLimit)
+                    countText.push_back(c < 0x80 ? static_cast<char>(c) : 'x');
+                return;
+            }
+            matchHeader(c);
+            if (header)
+                return;
+        }
+
+        if (c == '\n') {
+            endLine();
+            return;
+        }
+        if (field == Field::SkipLine)
+            return;
+        if (c == '\t') {
+            endField();
+            return;
+        }
+        if (c >= '0' && c <= '9') {
+            if (field == Field::Start || field == Field::Digits) {
+                field = Field::Digits;
+                const auto digit = static_cast<std::uint64_t>(c - '0');
+                value = value > (largest - digit) / 10 ? largest : value * 10 + digit;
+            }
+            return;
+        }
+        if (c == ' ' && field == Field::Start)
+            return;
+        field = Field::Rest;
+    }
+
+    // Bytes that cannot belong to well-formed UTF-8 are dropped; a whole
+    // character outside ASCII goes on as one character.
+    void byte(unsigned char b)
+    {
+        if (pending > 0) {
+            if (b >= low && b <= high) {
+                low = 0x80;
+                high = 0xBF;
+                if (--pending == 0)
+                    character(otherCharacter);
+                return;
+            }
+            pending = 0;
+            low = 0x80;
+            high = 0xBF;
+        }
+        if (b < 0x80) {
+            character(b);
+            return;
+        }
+        if (b >= 0xC2 && b <= 0xDF) {
+            pending = 1;
+        } else if (b == 0xE0) {
+            pending = 2;
+            low = 0xA0;
+        } else if (b == 0xED) {
+            pending = 2;
+            high = 0x9F;
+        } else if (b >= 0xE1 && b <= 0xEF) {
+            pending = 2;
+        } else if (b == 0xF0) {
+            pending = 3;
+            low = 0x90;
+        } else if (b >= 0xF1 && b <= 0xF3) {
+            pending = 3;
+        } else if (b == 0xF4) {
+            pending = 3;
+            high = 0x8F;
+        }
+    }
+};
+
+Reader::Reader(Progress& progress) : state_(std::make_unique<State>(progress))
+{
+    progress.value.store(0, std::memory_order_relaxed);
+}
+
+Reader::~Reader() = default;
+
+bool Reader::feed(const char* data, std::size_t size)
+{
+    State& s = *state_;
+    const char* p = data;
+    const char* const end = data + size;
+    while (p < end) {
+        // The usual field, digits then a TAB or a line end, read in one go.
+        if (s.field == State::Field::Start && s.pending == 0 && !s.firstLine) {
+            const char* q = p;
+            std::uint64_t v = 0;
+            while (q < end && q - p < 19 && *q >= '0' && *q <= '9') {
+                v = v * 10 + static_cast<std::uint64_t>(*q - '0');
+                ++q;
+            }
+            if (q < end && v != 0 && (*q == '\t' || *q == '\n')) {
+                s.number(v);
+                if (s.notPrimes)
+                    return false;
+                p = q + 1;
+                continue;
+            }
+        }
+        s.byte(static_cast<unsigned char>(*p++));
+        if (s.decided())
+            return false;
+    }
+    return true;
+}
+
+ReadResult Reader::finish()
+{
+    State& s = *state_;
+    // An unfinished character at the end is dropped; the last line may lack its line end.
+    s.pending = 0;
+    s.character('\n');
+
+    ReadResult result;
+    result.countRead = s.countRead;
+    if (s.notPrimes)
+        result.outcome = ReadOutcome::NotPrimes;
+    else if (s.countRead == 0)
+        result.outcome = ReadOutcome::NothingRead;
+    else if (s.countRead < 4)
+        result.outcome = ReadOutcome::NotPrimes;
+    else
+        result.outcome = ReadOutcome::Valid;
+    if (result.outcome == ReadOutcome::Valid)
+        result.primes.swap(s.primes);
+    return result;
+}
+
+ReadResult read(QIODevice& device, Progress& progress)
+{
+    Reader reader(progress);
+    const auto buffer = std::make_unique<char[]>(chunkSize);
+    for (;;) {
+        const qint64 got = device.read(buffer.get(), static_cast<qint64>(chunkSize));
+        if (got < 0)
+            return {ReadOutcome::ReadError, {}, 0};
+        if (got == 0 || !reader.feed(buffer.get(), static_cast<std::size_t>(got)))
+            break;
+    }
+    return reader.finish();
+}
+
+ReadResult read(const QString& path, Progress& progress)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return {ReadOutcome::ReadError, {}, 0};
+    return read(file, progress);
+}
+
+bool write(QIODevice& device, const engines::PrimeList& primes, int perLine, const QByteArray& headerLabel,
+           Progress& progress)
+{
+    const std::uint64_t count = primes.size();
+    const std::uint64_t step = count / progressUpdates;
+    progress.maximum.store(count, std::memory_order_relaxed);
+    progress.value.store(0, std::memory_order_relaxed);
+
+    // A number's digits and the separator before it.
+    constexpr std::size_t slack = 32;
+    const auto buffer = std::make_unique<char[]>(chunkSize + slack);
+    char* const first = buffer.get();
+    char* out = first;
+    const auto flush = [&] {
+        const auto used = static_cast<qint64>(out - first);
+        out = first;
+        return device.write(first, used) == used;
+    };
+
+    const QByteArray header = headerLabel + " : " + QByteArray::number(static_cast<qulonglong>(count)) + "\n";
+    if (device.write(header) != header.size())
+        return false;
+
+    const std::uint64_t lineLength = perLine < 0 ? -static_cast<std::int64_t>(perLine) : perLine;
+    std::uint64_t untilBreak = lineLength;
+    std::uint64_t untilUpdate = step;
+    std::uint64_t index = 0;
+    for (const std::uint64_t prime : primes) {
+        if (index != 0) {
+            if (lineLength != 0 && --untilBreak == 0) {
+                *out++ = '\n';
+                untilBreak = lineLength;
+            } else {
+                *out++ = '\t';
+            }
+            if (step == 0 || --untilUpdate == 0) {
+                progress.value.store(index, std::memory_order_relaxed);
+                untilUpdate = step;
+            }
+        }
+        out = std::to_chars(out, out + slack - 1, prime).ptr;
+        ++index;
+        if (static_cast<std::size_t>(out - first) >= chunkSize && !flush())
+            return false;
+    }
+    if (index != 0)
+        *out++ = '\n';
+    return flush();
+}
+
+bool write(const QString& path, const engines::PrimeList& primes, int perLine, const QByteArray& headerLabel,
+           Progress& progress)
+{
+    return Fncts::SaveAtomically(
+        path, [&](QIODevice& device) { return write(device, primes, perLine, headerLabel, progress); });
+}
+
+} // namespace PrimeFile

@@ -1,0 +1,87 @@
+#pragma once
+// The prime file: the shared prime list kept as text between runs.
+//
+// As written: a header line (a label, " : ", the number of primes), then the
+// primes in ascending order from 2 in plain decimal, a TAB between two primes
+// of a line, perLine primes to a line (0: all on one line; a negative count
+// acts as its absolute value), a line end ("\n") after every line, UTF-8.
+//
+// As read: the header is optional (the first line is one when it holds " : ";
+// its count only scales the progress); each line is cut at TABs and read from
+// its first field until a field whose value is 0 (empty, not beginning with a
+// digit, or zero); bytes that cannot belong to UTF-8 are dropped first; "\r\n"
+// ends a line as "\n" does. A field's value is the decimal number at its start
+// after any blanks; one beyond 64 bits reads as the largest 64-bit value.
+// The numbers read are kept only when they are exactly the primes from 2 up to
+// the last of them, at least four: anything else would make the engines loop
+// or lie. The check runs against a sieve while reading, so a file that fails
+// it is not read further.
+//
+// Reading and writing touch no widget and no timer: they run on any thread
+// and tell their progress through atomics that the interface polls.
+#include <QByteArray>
+#include <QString>
+#include <atomic>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "primes.h"
+
+class QIODevice;
+
+namespace PrimeFile {
+
+// The progress bar's maximum and value, set by the worker about 500 times per
+// task at most.
+struct Progress {
+    std::atomic<std::uint64_t> maximum{0};
+    std::atomic<std::uint64_t> value{0};
+};
+
+// The bar's maximum for a file without header.
+inline constexpr std::uint64_t maximumWithoutHeader = 200'000;
+
+enum class ReadOutcome {
+    Valid,       // the primes from 2 up to the last number read, at least four
+    NothingRead, // no number at all (an empty file, a header alone, text)
+    NotPrimes,   // numbers, but not that list
+    ReadError,   // the file could not be opened or read
+};
+
+struct ReadResult {
+    ReadOutcome outcome = ReadOutcome::NothingRead;
+    engines::PrimeList primes;   // the file's list when Valid; nothing to keep otherwise
+    std::uint64_t countRead = 0; // numbers read before the outcome was known
+};
+
+// The reader, fed with the file's bytes in pieces of any size.
+class Reader {
+public:
+    explicit Reader(Progress& progress);
+    ~Reader();
+    Reader(const Reader&) = delete;
+    Reader& operator=(const Reader&) = delete;
+
+    // False once the outcome is known and nothing more needs to be read.
+    bool feed(const char* data, std::size_t size);
+    // The end of the file.
+    ReadResult finish();
+
+private:
+    struct State;
+    std::unique_ptr<State> state_;
+};
+
+ReadResult read(const QString& path, Progress& progress);
+ReadResult read(QIODevice& device, Progress& progress);
+
+// The header label and the list in the file's form, streamed to the device;
+// False when a write fails.
+bool write(QIODevice& device, const engines::PrimeList& primes, int perLine, const QByteArray& headerLabel,
+           Progress& progress);
+// Replaces the file at path whole, or leaves it as it was and returns False.
+bool write(const QString& path, const engines::PrimeList& primes, int perLine, const QByteArray& headerLabel,
+           Progress& progress);
+
+} // namespace PrimeFile

@@ -1,0 +1,259 @@
+#include "win_charg_sauv_nb1ers.h"
+
+#include <QCloseEvent>
+#include <QEventLoop>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTimer>
+#include <algorithm>
+#include <climits>
+
+#include "app.h"
+#include "calculation_service.h"
+#include "fncts.h"
+#include "localisation.h"
+#include "ticks.h"
+#include "blocker_label.h"
+#include "ui_win_charg_sauv_nb1ers.h"
+
+namespace {
+
+// However short the task, the window stays up this long (a tenth of a second).
+constexpr std::int64_t minimumTicks = 6;
+// How often the bar follows the task.
+constexpr int pollMs = 16;
+
+// What the load job hands back: how the reading ended and how many primes the
+// list holds when the file's came in.
+struct Loaded {
+    PrimeFile::ReadOutcome outcome = PrimeFile::ReadOutcome::ReadError;
+    std::uint64_t count = 0;
+};
+
+calculation::CalculationService& service()
+{
+    return App::instance()->Calculation();
+}
+
+} // namespace
+
+WinChargSauvNb1ers::WinChargSauvNb1ers(const FileState& state, QWidget* parent)
+    : QDialog(parent)
+    , ui_(std::make_unique<Ui::WinChargSauvNb1ers>())
+    , state_(state)
+    , progress_(std::make_shared<PrimeFile::Progress>())
+{
+    ui_->setupUi(this);
+    progress_->maximum.store(static_cast<std::uint64_t>(ui_->ProgBarNb1ers->maximum()));
+    // Movable and modal, with a title bar that has no button.
+    setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
+    setWindowModality(Qt::ApplicationModal);
+    ProgBarNb1ers = ui_->ProgBarNb1ers;
+    StaticTextFormNbre = ui_->StaticTextFormNbre;
+    StaticTextFormNbre->setText(Localisation::StTextFormNbre());
+    UiBlockerLabel::attach(this);
+    Event_Opening();
+}
+
+WinChargSauvNb1ers::~WinChargSauvNb1ers() = default;
+
+QLabel* WinChargSauvNb1ers::LabBlockUI(qint64 index) const
+{
+    if (index < 0 || index > INT_MAX)
+        return nullptr;
+    return UiBlockerLabel::member(this, static_cast<int>(index));
+}
+
+void WinChargSauvNb1ers::Event_Opening()
+{
+    Fncts::DecPosCtrl(this);
+    DrapMovableModal = true;
+    DrapMenuTemp.emplace(Fncts::BusyGuard::Kind::Window);
+}
+
+bool WinChargSauvNb1ers::Event_CancelClosing(bool appQuitting)
+{
+    if (DrapMovableModal) {
+        // The program's own quit comes back until the task has ended: only
+        // the user hears that the window cannot close yet.
+        if (!appQuitting)
+            Fncts::BeepNbT(1);
+        return true;
+    }
+    DrapMenuTemp.reset();
+    Fncts::WAcrashWinClose(this);
+    return false;
+}
+
+void WinChargSauvNb1ers::Event_Activated()
+{
+    Fncts::CmLabBlockUI(2, this, nullptr, nullptr);
+}
+
+void WinChargSauvNb1ers::reject()
+{
+    close();
+}
+
+void WinChargSauvNb1ers::closeEvent(QCloseEvent* event)
+{
+    const App* app = App::instance();
+    event->setAccepted(!Event_CancelClosing(app != nullptr && app->quitting));
+}
+
+void WinChargSauvNb1ers::changeEvent(QEvent* event)
+{
+    QDialog::changeEvent(event);
+    if (event->type() == QEvent::ActivationChange && isActiveWindow())
+        Event_Activated();
+}
+
+void WinChargSauvNb1ers::LoadNb1ers()
+{
+    startTask(Localisation::WinChargNb1ersTitre());
+    App* app = App::instance();
+    const bool present = Fncts::PasNil_Existe_Alias(app->FichNbPrems, true);
+    const QString path = present ? app->FichNbPrems.path() : QString();
+    std::any value = runOnList([path, progress = progress_](engines::PrimeList& primes,
+                                                            const calculation::JobContext&) -> std::any {
+        // The old list goes before the new one is read, so that the two never
+        // take memory together; the new one is built aside and comes in whole.
+        primes.resetToSeed();
+        if (path.isEmpty())
+            return Loaded{PrimeFile::ReadOutcome::NothingRead, 0};
+        try {
+            PrimeFile::ReadResult result = PrimeFile::read(path, *progress);
+            if (result.outcome != PrimeFile::ReadOutcome::Valid)
+                return Loaded{result.outcome, 0};
+            primes.swap(result.primes);
+            return Loaded{result.outcome, primes.size()};
+        } catch (...) {
+            primes.resetToSeed();
+            return Loaded{PrimeFile::ReadOutcome::ReadError, 0};
+        }
+    });
+    const Loaded* loaded = std::any_cast<Loaded>(&value);
+    const Loaded outcome = loaded != nullptr ? *loaded : Loaded{};
+    state_.Nb_NbrePcharg = outcome.count;
+
+    switch (outcome.outcome) {
+    case PrimeFile::ReadOutcome::Valid:
+    case PrimeFile::ReadOutcome::NothingRead:
+        break;
+    case PrimeFile::ReadOutcome::ReadError:
+        Fncts::BeepNbT(1);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurLectFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                           1, nullptr, true);
+        break;
+    case PrimeFile::ReadOutcome::NotPrimes:
+        Fncts::BeepNbT(1);
+        if (Fncts::MyDialogBox(Localisation::Txt_CeFichContPasNb1er(), Localisation::Txt_CeciEffSonCont(),
+                               Localisation::Btn_Enreg(), Localisation::Btn_NePasEnreg(), QString(), 0, nullptr, true)
+            == 2) {
+            app->FichNbPrems = FolderItem();
+        }
+        break;
+    }
+    finish();
+}
+
+bool WinChargSauvNb1ers::SaveNb1ers()
+{
+    startTask(Localisation::WinSauvNb1ersTitre());
+    const QString path = App::instance()->FichNbPrems.path();
+    const QByteArray label = Localisation::Txt_NbreDeNbPrem().toUtf8();
+    const int perLine = state_.NbreNbPparLigne;
+    std::any value = runOnList([path, label, perLine, progress = progress_](
+                                   engines::PrimeList& primes, const calculation::JobContext&) -> std::any {
+        try {
+            if (!path.isEmpty() && PrimeFile::write(path, primes, perLine, label, *progress))
+                return primes.size();
+        } catch (...) {
+        }
+        return std::uint64_t{0};
+    });
+    const std::uint64_t* written = std::any_cast<std::uint64_t>(&value);
+    const bool saved = written != nullptr && *written != 0;
+
+    // Counted as saved only once the file holds the list, so that a failed
+    // save is offered again at the quit.
+    if (saved) {
+        state_.Nb_NbrePcharg = *written;
+    } else {
+        Fncts::BeepNbT(3);
+        Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                           1, nullptr, true);
+    }
+    finish();
+    return saved;
+}
+
+void WinChargSauvNb1ers::startTask(const QString& title)
+{
+    setWindowTitle(title);
+    show();
+    t0_ = platform::Ticks() + minimumTicks;
+}
+
+std::any WinChargSauvNb1ers::runOnList(calculation::ListJob job)
+{
+    calculation::CalculationService& calculation = service();
+    // One job at a time: one still on its way back is let through first.
+    waitUntil([&calculation] { return !calculation.running(); });
+    // The other windows see a calculation running and leave the list alone:
+    // the typing road waits, the closing checks offer to stop.
+    bool& busy = calculation.state.CalculEnCours;
+    const bool wasBusy = busy;
+    busy = true;
+    std::any value;
+    bool ended = false;
+    std::uint64_t ticket = 0;
+    const QMetaObject::Connection connection =
+        connect(&calculation, &calculation::CalculationService::finished, this,
+                [&](const calculation::JobResult& result) {
+                    if (result.kind != calculation::JobKind::OnList || result.ticket != ticket)
+                        return;
+                    value = result.value;
+                    ended = true;
+                });
+    ticket = calculation.startOnList(std::move(job));
+    if (ticket != 0)
+        waitUntil([&ended] { return ended; });
+    disconnect(connection);
+    busy = wasBusy;
+    return value;
+}
+
+void WinChargSauvNb1ers::waitUntil(const std::function<bool()>& done)
+{
+    showProgress();
+    if (done())
+        return;
+    QEventLoop loop;
+    QTimer poll;
+    poll.setInterval(pollMs);
+    connect(&poll, &QTimer::timeout, &loop, [&] {
+        showProgress();
+        if (done())
+            loop.quit();
+    });
+    poll.start();
+    loop.exec();
+}
+
+void WinChargSauvNb1ers::showProgress()
+{
+    // The bar counts in int: longer lists are shown in larger units.
+    const std::uint64_t maximum = progress_->maximum.load(std::memory_order_relaxed);
+    const std::uint64_t value = progress_->value.load(std::memory_order_relaxed);
+    const std::uint64_t unit = maximum / INT_MAX + 1;
+    ProgBarNb1ers->setMaximum(static_cast<int>(maximum / unit));
+    ProgBarNb1ers->setValue(static_cast<int>(std::min<std::uint64_t>(value / unit, INT_MAX)));
+}
+
+void WinChargSauvNb1ers::finish()
+{
+    DrapMovableModal = false;
+    waitUntil([this] { return platform::Ticks() >= t0_; });
+    close();
+}

@@ -1,0 +1,142 @@
+// The prime file button and the primes per line of the prime file.
+#include <QUrl>
+#include <algorithm>
+#include <cmath>
+
+#include "app.h"
+#include "display_text.h"
+#include "file_button.h"
+#include "file_types.h"
+#include "fncts.h"
+#include "localisation.h"
+#include "number_text.h"
+#include "seams.h"
+#include "win_charg_sauv_nb1ers.h"
+#include "win_main.h"
+#include "win_nbres_premiers.h"
+
+namespace {
+
+void cannotReplace()
+{
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(Localisation::Txt_Rempl_Imposs(), QString(), Localisation::Btn_Ok(), QString(), QString(), 1,
+                       nullptr, true);
+}
+
+} // namespace
+
+void WinNbresPremiers::PushButtonFichier_Pressed()
+{
+    const Qt::KeyboardModifiers held = Seams::keyboard().modifiers();
+    Btn_Fich(Fncts::PasNil_Existe_Alias(App::instance()->FichNbPrems, true), held.testFlag(Qt::AltModifier),
+             held.testFlag(Qt::ShiftModifier));
+}
+
+void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
+{
+    App* app = App::instance();
+    const FileButton::Action action = FileButton::decide(present, alt, shift);
+    if (action == FileButton::Action::OpenInApp) {
+        // The desktop's application for the file, never a command of ours.
+        Seams::urlOpener().openUrl(QUrl::fromLocalFile(app->FichNbPrems.resolved().path()));
+        return;
+    }
+    if (action == FileButton::Action::Beep) {
+        Fncts::BeepNbT(1);
+        return;
+    }
+
+    DefNbreNbPparLigne();
+    const QString filter = FileTypes::QueText().filter();
+    bool chosen = false;
+    if (action == FileButton::Action::Save) {
+        const FolderItem target =
+            Fncts::MyDialogSave(app->FichNbPrems, Localisation::Txt_SelectDossSauv(), filter,
+                                Localisation::WinNbresTitre() + QStringLiteral(".txt"), nullptr, true);
+        if (!target.isNil()) {
+            // The old file stays whole until the new one has been written in
+            // its place; a folder cannot take its place at all.
+            const FolderItem item = Fncts::GetItemMoT_f(target, false);
+            if (target.isFolder() || !savePrimeFile(item)) {
+                cannotReplace();
+            } else {
+                app->FichNbPrems = item;
+                chosen = true;
+            }
+        }
+    } else {
+        const FolderItem source =
+            Fncts::MyDialogLoad(app->FichNbPrems, Localisation::Txt_SelectFichierNbPrem(), filter, nullptr, true);
+        if (!source.isNil()) {
+            chosen = true;
+            ProgressWheel2->setVisible(true);
+            app->FichNbPrems = Fncts::GetItemMoT_f(source, false);
+            loadPrimeFile();
+            EditFieldAffAu->setText(QStringLiteral("0"));
+            FaireListe(true, false);
+            ProgressWheel2->setVisible(false);
+        }
+    }
+
+    if (!chosen && !app->FichNbPrems.isNil()) {
+        Fncts::BeepNbT(1);
+        const int answer = Fncts::MyDialogBox(Localisation::Txt_VoulVsConservFich(), QString(),
+                                              Localisation::Btn_Garder(), Localisation::Btn_NePlusUtiliser(),
+                                              QString(), 0, nullptr, true);
+        if (answer == 2)
+            app->FichNbPrems = FolderItem();
+    }
+    labelFileButton();
+}
+
+void WinNbresPremiers::labelFileButton()
+{
+    App* app = App::instance();
+    if (Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
+        PushButtonFichier->setText(Localisation::Btn_ChangFich());
+        PushButtonFichier->setToolTip(displayText(Localisation::Btn_ChangFich_HT()));
+        StaticTextNbNbre1ers->setToolTip(Fncts::AbsPath_f(app->FichNbPrems, true));
+    } else {
+        PushButtonFichier->setText(Localisation::Btn_SauvFich());
+        PushButtonFichier->setToolTip(displayText(Localisation::Btn_SauvFich_HT()));
+        StaticTextNbNbre1ers->setToolTip(Localisation::Txt_PasDeFichNbPremSelect());
+    }
+}
+
+void WinNbresPremiers::DefNbreNbPparLigne()
+{
+    WinMain* main = WinMain::instance();
+    QString digits = EditFieldNbNbresLigne->text();
+    digits.remove(QLatin1Char(' '));
+    const double value = std::trunc(platform::Val(digits.toStdString()));
+    main->NbreNbPparLigne = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
+    if (main->NbreNbPparLigne != 0)
+        return;
+    main->NbreNbPparLigne = 10;
+    EditFieldNbNbresLigne->setText(QStringLiteral("10"));
+    Fncts::BeepNbT(1);
+    Fncts::MyDialogBox(Localisation::Txt_VsPouvPasMettre0(), QString(), Localisation::Btn_Ok(), QString(), QString(),
+                       1, nullptr, true);
+}
+
+void WinNbresPremiers::loadPrimeFile()
+{
+    WinMain* main = WinMain::instance();
+    WinChargSauvNb1ers({main->Nb_NbrePcharg, main->NbreNbPparLigne}, this).LoadNb1ers();
+}
+
+bool WinNbresPremiers::savePrimeFile(const FolderItem& target)
+{
+    // The progress window writes the prime file: the target takes its place
+    // for the save and keeps it only once the list is there whole.
+    App* app = App::instance();
+    WinMain* main = WinMain::instance();
+    const FolderItem previous = app->FichNbPrems;
+    app->FichNbPrems = target;
+    const bool saved =
+        WinChargSauvNb1ers({main->Nb_NbrePcharg, main->NbreNbPparLigne}, this).SaveNb1ers();
+    if (!saved)
+        app->FichNbPrems = previous;
+    return saved;
+}

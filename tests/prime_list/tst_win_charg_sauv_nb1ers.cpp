@@ -1,0 +1,282 @@
+// The progress window: its form, its close guard while the task runs, its
+// minimum time on screen, and the load and save tasks with every message
+// they show and what they leave in the shared list and the file setting.
+#include <QApplication>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QProgressBar>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+#include <vector>
+
+#include "app.h"
+#include "calculation_service.h"
+#include "fakes.h"
+#include "held_calculation.h"
+#include "service_list.h"
+#include "fncts_flags.h"
+#include "win_charg_sauv_nb1ers.h"
+
+namespace {
+
+using Primes = std::vector<std::uint64_t>;
+
+const Primes seed{2, 3, 5, 7};
+const Primes toTwentyNine{2, 3, 5, 7, 11, 13, 17, 19, 23, 29};
+
+QByteArray contents(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+} // namespace
+
+class TstWinChargSauvNb1ers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void formFollowsTheDesign();
+    void refusesEveryCloseWhileTheTaskRuns_data();
+    void refusesEveryCloseWhileTheTaskRuns();
+    void staysUpForItsMinimumTime();
+    void loads_data();
+    void loads();
+    void savesAndCountsTheSavedPrimes();
+    void aFailedSaveKeepsTheOldFileAndTheCount();
+
+private:
+    TestSupport::SeamFakes seams_;
+    App app_;
+    std::uint64_t loaded_ = 0;
+    QTemporaryDir dir_;
+
+    WinChargSauvNb1ers::FileState shared(std::int16_t perLine = 10) { return {loaded_, perLine}; }
+    Primes listed() { return TestSupport::listOf(app_.Calculation()); }
+};
+
+void TstWinChargSauvNb1ers::init()
+{
+    seams_.beeper.ticks.clear();
+    seams_.dialogs.messages.clear();
+    seams_.dialogs.answers.clear();
+    Fncts::DrapMenu = true;
+    app_.FichNbPrems = FolderItem();
+    TestSupport::setList(app_.Calculation(), {2, 3, 5, 7, 11, 13});
+    loaded_ = 6;
+}
+
+void TstWinChargSauvNb1ers::formFollowsTheDesign()
+{
+    WinChargSauvNb1ers window(shared());
+    QCOMPARE(window.windowTitle(), QStringLiteral("… Lect/Sauv Nombres Premiers …"));
+    QCOMPARE(window.size(), QSize(400, 72));
+    QCOMPARE(window.minimumSize(), window.maximumSize());
+    QVERIFY(window.isModal());
+    QVERIFY(!(window.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
+
+    QCOMPARE(window.ProgBarNb1ers->objectName(), QStringLiteral("ProgBarNb1ers"));
+    QCOMPARE(window.ProgBarNb1ers->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
+    QCOMPARE(window.ProgBarNb1ers->maximum(), 100);
+    QCOMPARE(window.ProgBarNb1ers->value(), 0);
+    QCOMPARE(window.StaticTextFormNbre->objectName(), QStringLiteral("StaticTextFormNbre"));
+    QCOMPARE(window.StaticTextFormNbre->geometry(), QRect(20, 7, 360, 20));
+    QCOMPARE(window.StaticTextFormNbre->text(), QStringLiteral("Formatage des nombres"));
+    QCOMPARE(window.StaticTextFormNbre->font().pointSize(), 10);
+    QVERIFY(window.LabBlockUI(0) != nullptr && window.LabBlockUI(1) != nullptr);
+    QVERIFY(!window.LabBlockUI(0)->isVisible());
+    QCOMPARE(window.LabBlockUI(0)->geometry(), QRect(0, 0, 16, 16));
+    QVERIFY(window.LabBlockUI(2) == nullptr);
+
+    // The opening marks the interface busy for the window's life.
+    QVERIFY(!Fncts::DrapMenu);
+}
+
+void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns_data()
+{
+    QTest::addColumn<bool>("drapMenu");
+    QTest::newRow("interface free before") << true;
+    QTest::newRow("interface busy before") << false;
+}
+
+void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
+{
+    QFETCH(bool, drapMenu);
+    Fncts::DrapMenu = drapMenu;
+    TestSupport::HeldCalculation jobs(app_.Calculation());
+    const QString path = dir_.filePath(QStringLiteral("held.txt"));
+    app_.FichNbPrems = FolderItem(path);
+
+    WinChargSauvNb1ers window(shared());
+    QList<int> beepsAfter;
+    bool shownMeanwhile = false;
+    bool busyMeanwhile = false;
+    bool calculatingMeanwhile = false;
+    QTimer::singleShot(50, &window, [&] {
+        QVERIFY(jobs.holding());
+        window.close();                                  // the window manager's close
+        beepsAfter.append(seams_.beeper.count());
+        QTest::keyClick(&window, Qt::Key_Escape);
+        beepsAfter.append(seams_.beeper.count());
+        window.reject();
+        beepsAfter.append(seams_.beeper.count());
+        app_.quitting = true;                            // the program's own quit attempt
+        window.close();
+        beepsAfter.append(seams_.beeper.count());
+        app_.quitting = false;
+        shownMeanwhile = window.isVisible();
+        busyMeanwhile = !Fncts::DrapMenu;
+        calculatingMeanwhile = app_.Calculation().state.CalculEnCours;
+        jobs.release();
+    });
+    window.SaveNb1ers();
+
+    QCOMPARE(beepsAfter, (QList<int>{1, 2, 3, 3}));
+    QVERIFY(shownMeanwhile);
+    QVERIFY(busyMeanwhile);
+    QVERIFY(calculatingMeanwhile);   // the typing road waits meanwhile
+    QVERIFY(!app_.Calculation().state.CalculEnCours);
+    QVERIFY(!window.isVisible());
+    QCOMPARE(Fncts::DrapMenu, drapMenu);
+    QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 6\n"));
+    QCOMPARE(seams_.beeper.count(), 3);   // nothing more once the task let go
+}
+
+void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
+{
+    TestSupport::ManualTickSource clock(1000);
+    WinChargSauvNb1ers window(shared());
+    QList<bool> shown;
+    QTimer::singleShot(100, &window, [&] {
+        shown.append(window.isVisible());
+        clock.advance(5);
+        QTimer::singleShot(100, &window, [&] {
+            shown.append(window.isVisible());
+            clock.advance(1);
+        });
+    });
+    window.LoadNb1ers();   // no prime file: nothing to read
+    QCOMPARE(shown, (QList<bool>{true, true}));
+    QVERIFY(!window.isVisible());
+    QCOMPARE(clock.now(), std::int64_t{1006});
+    QCOMPARE(window.windowTitle(), QStringLiteral("Chargement des Nombres Premiers"));
+}
+
+void TstWinChargSauvNb1ers::loads_data()
+{
+    QTest::addColumn<QString>("file");   // a fixture of data/read, or "none", "missing", "folder"
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<Primes>("primes");
+    QTest::addColumn<std::uint64_t>("loaded");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<bool>("fileKept");
+
+    const QString notPrimes = QStringLiteral("Ce fichier ne contient pas de nombres premiers.\r"
+                                             "Souhaitez-vous enregistrer vos nombres premiers dans ce fichier ?"
+                                             "\n \nCela aura pour effet d'effacer son contenu actuel.");
+    const QString readError = QStringLiteral("Il y a eu une erreur pendant la lecture du fichier.");
+    QTest::newRow("prime file") << "written_example" << 0 << toTwentyNine << std::uint64_t{10} << 0 << QString() << true;
+    QTest::newRow("no file set") << "none" << 0 << seed << std::uint64_t{0} << 0 << QString() << false;
+    QTest::newRow("file missing") << "missing" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
+    QTest::newRow("header alone") << "header_alone" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
+    QTest::newRow("cannot be read") << "folder" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
+    QTest::newRow("begins with 3, save there") << "begins_with_3" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
+    QTest::newRow("begins with 3, do not save") << "begins_with_3" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
+    QTest::newRow("fewer than four") << "fewer_than_four" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
+    for (const char* unsound : {"gap", "duplicate", "even_number", "a_one", "unordered"})
+        QTest::newRow(unsound) << unsound << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
+}
+
+void TstWinChargSauvNb1ers::loads()
+{
+    QFETCH(QString, file);
+    QFETCH(int, answer);
+    QFETCH(Primes, primes);
+    QFETCH(std::uint64_t, loaded);
+    QFETCH(int, beeps);
+    QFETCH(QString, message);
+    QFETCH(bool, fileKept);
+
+    if (file == QLatin1String("missing"))
+        app_.FichNbPrems = FolderItem(dir_.filePath(QStringLiteral("missing.txt")));
+    else if (file == QLatin1String("folder"))
+        app_.FichNbPrems = FolderItem(dir_.path());
+    else if (file != QLatin1String("none"))
+        app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("data/read/%1/input.txt").arg(file)));
+    const FolderItem chosen = app_.FichNbPrems;
+    seams_.dialogs.answers = {answer};
+
+    WinChargSauvNb1ers(shared()).LoadNb1ers();
+
+    QCOMPARE(listed(), primes);
+    QCOMPARE(loaded_, loaded);
+    QCOMPARE(seams_.beeper.count(), beeps);
+    if (message.isEmpty()) {
+        QVERIFY(seams_.dialogs.messages.isEmpty());
+    } else {
+        QCOMPARE(seams_.dialogs.messages.size(), 1);
+        const auto& shown = seams_.dialogs.messages.first();
+        QCOMPARE(shown.text, message);
+        if (message.startsWith(QLatin1String("Ce fichier"))) {
+            QCOMPARE(shown.action, QStringLiteral("Enregistrer"));
+            QCOMPARE(shown.cancel, QStringLiteral("Ne pas enregistrer"));
+            QCOMPARE(shown.iconKind, 0);
+        } else {
+            QCOMPARE(shown.action, QStringLiteral("Ok"));
+            QVERIFY(shown.cancel.isEmpty());
+            QCOMPARE(shown.iconKind, 1);
+        }
+        QVERIFY(shown.alternate.isEmpty());
+    }
+    QCOMPARE(app_.FichNbPrems, fileKept ? chosen : FolderItem());
+    QVERIFY(Fncts::DrapMenu);
+}
+
+void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
+{
+    const QString path = dir_.filePath(QStringLiteral("primes.txt"));
+    app_.FichNbPrems = FolderItem(path);
+    TestSupport::setList(app_.Calculation(), toTwentyNine);
+    loaded_ = 0;
+
+    WinChargSauvNb1ers window(shared(4));
+    window.SaveNb1ers();
+
+    QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
+    QCOMPARE(loaded_, std::uint64_t{10});
+    QCOMPARE(window.windowTitle(), QStringLiteral("Sauvegarde des Nombres Premiers"));
+    QCOMPARE(window.ProgBarNb1ers->maximum(), 10);
+    QVERIFY(seams_.dialogs.messages.isEmpty());
+    QCOMPARE(seams_.beeper.count(), 0);
+}
+
+void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
+{
+    // An existing folder stands where the file should be written: it cannot be replaced.
+    const QString path = dir_.filePath(QStringLiteral("a folder.txt"));
+    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    app_.FichNbPrems = FolderItem(path);
+    TestSupport::setList(app_.Calculation(), toTwentyNine);
+    loaded_ = 4;
+
+    WinChargSauvNb1ers(shared()).SaveNb1ers();
+
+    QCOMPARE(loaded_, std::uint64_t{4});
+    QCOMPARE(seams_.beeper.count(), 3);
+    QCOMPARE(seams_.dialogs.messages.size(), 1);
+    const auto& shown = seams_.dialogs.messages.first();
+    QCOMPARE(shown.text, QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier."));
+    QCOMPARE(shown.action, QStringLiteral("Ok"));
+    QVERIFY(shown.cancel.isEmpty() && shown.alternate.isEmpty());
+    QCOMPARE(shown.iconKind, 1);
+    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    QCOMPARE(listed(), toTwentyNine);
+    QVERIFY(Fncts::DrapMenu);
+}
+
+QTEST_MAIN(TstWinChargSauvNb1ers)
+#include "tst_win_charg_sauv_nb1ers.moc"

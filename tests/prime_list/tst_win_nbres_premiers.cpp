@@ -1,0 +1,520 @@
+// The prime list window as the user meets it: its form, opening and closing,
+// the calculation up to a bound, the display range, the file button, and its
+// part in the program's start-up and quit.
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QTextEdit>
+#include <QTimer>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include "calculation_service.h"
+#include "display_range.h"
+#include "held_calculation.h"
+#include "started_program.h"
+#include "localisation.h"
+#include "masked_line_edit.h"
+#include "primes.h"
+#include "segmented_button.h"
+#include "win_nbres_premiers.h"
+
+using namespace MainWindowTests;
+
+class TstWinNbresPremiers : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void cleanupTestCase();
+
+    void keepsItsWidthAndAnchorsItsControls();
+    void opensAtTheSavedPlaceAndKeepsItWhenClosed();
+    void refusesACloseWhileBusy();
+    void listsTheSeedPrimesAndRebuildsOnlyWhenAsked();
+    void calculatesUpToABound_data();
+    void calculatesUpToABound();
+    void refusesABoundAboveTheLimit();
+    void stopsTheCalculationWithEscape();
+    void reportsTheMemoryCapAndKeepsThePrimes();
+    void showsThePrimesThatAFactorizationFound();
+    void formatAutoRewritesTheNumbersShown();
+    void fileButtonFollowsKeysAndFile_data();
+    void fileButtonFollowsKeysAndFile();
+    void refusesZeroPrimesPerLine();
+    void quitClosesTheWindowAndAsksAboutNewPrimesOnce();
+    void quitIsRetriedUntilEveryWindowHasClosed();
+    void reopensAtStartUpWhenItWasOpen();
+
+private:
+    WinNbresPremiers* open();
+    void calculate(const QString& bound);
+
+    std::unique_ptr<StartedProgram> program_;
+    WinMain* main_ = nullptr;
+    QTemporaryDir files_;
+};
+
+namespace {
+
+// Refuses to close the first `refusals` times it is asked.
+class StubbornWindow final : public QWidget {
+public:
+    int refusals = 0;
+    int asked = 0;
+
+protected:
+    void closeEvent(QCloseEvent* event) override
+    {
+        ++asked;
+        event->setAccepted(asked > refusals);
+    }
+};
+
+int messagesWith(const QList<TestSupport::ShownMessage>& messages, const QString& text)
+{
+    int count = 0;
+    for (const auto& message : messages)
+        count += message.text.contains(text) ? 1 : 0;
+    return count;
+}
+
+QString lastLine(const QPlainTextEdit* area)
+{
+    const QString text = area->toPlainText();
+    return text.section(QLatin1Char('\n'), -1, -1, QString::SectionSkipEmpty);
+}
+
+} // namespace
+
+void TstWinNbresPremiers::initTestCase()
+{
+    program_ = std::make_unique<StartedProgram>();
+    WinNbresPremiers::registerWithApp();
+}
+
+void TstWinNbresPremiers::init()
+{
+    QFile::remove(prefsFilePath());
+    main_ = program_->start();
+    program_->seams.dialogs.messages.clear();   // the first-run note
+    program_->seams.dialogs.fileDialogs.clear();
+    program_->seams.urlOpener.opened.clear();
+    program_->seams.keyboard.held = Qt::NoModifier;
+    program_->app.FichNbPrems = FolderItem();
+    program_->app.WinNBP = {-1, -1, 0, 0};
+}
+
+void TstWinNbresPremiers::cleanup()
+{
+    delete WinNbresPremiers::openInstance();
+    program_->app.Calculation().waitUntilIdle();
+    program_->app.Calculation().setMemoryCap(engines::defaultPrimeListCap());
+    program_->app.Calculation().resetToSeed();
+}
+
+void TstWinNbresPremiers::cleanupTestCase()
+{
+    program_.reset();
+}
+
+WinNbresPremiers* TstWinNbresPremiers::open()
+{
+    program_->app.WinNbresPremiers();
+    return WinNbresPremiers::openInstance();
+}
+
+void TstWinNbresPremiers::calculate(const QString& bound)
+{
+    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    window->EditFieldFin->setText(bound);
+    window->PushButtonCalcPrems->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->CalculEnCours, 20000);
+}
+
+void TstWinNbresPremiers::keepsItsWidthAndAnchorsItsControls()
+{
+    WinNbresPremiers* window = open();
+    // No saved place: the minimum size, 10 points from the display's right edge.
+    QCOMPARE(window->geometry(), QRect(1920 - 530, 60, 520, 400));
+    QCOMPARE(window->minimumSize(), QSize(520, 400));
+    QCOMPARE(window->maximumSize(), QSize(520, 32000));
+    QCOMPARE(window->TxtAreaListeNbres1ers->height(), 271);
+
+    window->resize(520, 585);
+    QCOMPARE(window->TxtAreaListeNbres1ers->geometry(), QRect(20, 78, 480, 456));
+    for (QWidget* bottom : {static_cast<QWidget*>(window->StaticTextNbNbre1ers),
+                            static_cast<QWidget*>(window->PushButtonFichier)})
+        QCOMPARE(window->height() - bottom->geometry().bottom() - 1, 15);
+    QCOMPARE(window->height() - window->EditFieldNbNbresLigne->geometry().bottom() - 1, 14);
+    QCOMPARE(window->EditFieldFin->geometry(), QRect(242, 13, 170, 22));
+
+    // The seven controls follow the interface's state; labels and wheel do not.
+    Fncts::DrapMenu = false;
+    program_->app.EnableMenuBoutons();
+    QVERIFY(!window->PushButtonCalcPrems->isEnabled() && !window->EditFieldNbNbresLigne->isEnabled());
+    QVERIFY(window->StaticTextNbNbre1ers->isEnabled());
+    Fncts::DrapMenu = true;
+    program_->app.EnableMenuBoutons();
+    QVERIFY(window->PushButtonFichier->isEnabled() && window->TxtAreaListeNbres1ers->isEnabled());
+}
+
+void TstWinNbresPremiers::opensAtTheSavedPlaceAndKeepsItWhenClosed()
+{
+    program_->app.WinNBP = {100, 120, 520, 600};
+    WinNbresPremiers* window = open();
+    QCOMPARE(window->geometry(), QRect(100, 120, 520, 600));
+    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(window->LabBlockUI(1) && !window->LabBlockUI(2));
+
+    window->setGeometry(140, 160, 520, 700);
+    QVERIFY(window->close());
+    QVERIFY(!WinNbresPremiers::openInstance() || !WinNbresPremiers::openInstance()->isVisible());
+    QVERIFY(!main_->SegButtListNb1ers->isSegmentSelected(0));
+    QCOMPARE(program_->app.WinNBP, (std::array<qint16, 4>{140, 160, 520, 700}));
+
+    // The segment closes and opens it again.
+    QTRY_VERIFY(!WinNbresPremiers::openInstance());
+    main_->SegButtListNb1ers->setSegmentSelected(0, true);
+    main_->SegButtListNb1ers_Pressed(0);
+    QVERIFY(WinNbresPremiers::openInstance());
+    QCOMPARE(WinNbresPremiers::openInstance()->geometry(), QRect(140, 160, 520, 700));
+    main_->SegButtListNb1ers->setSegmentSelected(0, false);
+    main_->SegButtListNb1ers_Pressed(0);
+    QTRY_VERIFY(!WinNbresPremiers::openInstance());
+}
+
+void TstWinNbresPremiers::refusesACloseWhileBusy()
+{
+    WinNbresPremiers* window = open();
+    Fncts::DrapMenu = false;
+    QVERIFY(!window->close());
+    QCOMPARE(program_->seams.beeper.count(), 1);
+    QVERIFY(window->isVisible());
+    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    Fncts::DrapMenu = true;
+}
+
+void TstWinNbresPremiers::listsTheSeedPrimesAndRebuildsOnlyWhenAsked()
+{
+    WinNbresPremiers* window = open();
+    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(window->EditFieldAffDu->text(), QStringLiteral("1"));
+    QCOMPARE(window->EditFieldAffAu->text(), QStringLiteral("4"));
+    QCOMPARE(window->StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("7"));
+
+    // Unapplied text stays until the list grows or Return is pressed.
+    window->EditFieldAffDu->setText(QStringLiteral("3"));
+    window->FaireListe(false, false);
+    QCOMPARE(window->EditFieldAffDu->text(), QStringLiteral("3"));
+    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QVERIFY(window->EditFieldAffDu_KeyDown(Qt::Key_Return));
+    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t5\t7"));
+    QVERIFY(!window->EditFieldAffDu_KeyDown(Qt::Key_A));
+}
+
+void TstWinNbresPremiers::calculatesUpToABound_data()
+{
+    QTest::addColumn<QString>("bound");
+    QTest::addColumn<bool>("grouped");
+    QTest::addColumn<QString>("count");
+    QTest::addColumn<QString>("largest");
+    QTest::addColumn<QString>("range");
+    QTest::newRow("20") << "20" << true << "8 nombres premiers" << "19" << "1-8";
+    QTest::newRow("22 ends past the bound") << "22" << true << "9 nombres premiers" << "23" << "1-9";
+    QTest::newRow("empty: one more prime") << "" << true << "5 nombres premiers" << "11" << "1-5";
+    QTest::newRow("a million, grouped") << "1000000" << true << "78 498 nombres premiers" << "999 983"
+                                        << "76 499-78 498";
+    QTest::newRow("a million, plain") << "1000000" << false << "78498 nombres premiers" << "999983"
+                                      << "76499-78498";
+}
+
+void TstWinNbresPremiers::calculatesUpToABound()
+{
+    QFETCH(QString, bound);
+    QFETCH(bool, grouped);
+    QFETCH(QString, count);
+    QFETCH(QString, largest);
+    QFETCH(QString, range);
+    main_->CheckBoxFormatAuto->setChecked(grouped);
+    WinNbresPremiers* window = open();
+    window->setFocus();   // no field being edited: each shows its format
+    calculate(bound);
+
+    QCOMPARE(window->StaticTextNbNbre1ers->text(), count);
+    QCOMPARE(window->EditFieldFin->text(), largest);
+    QCOMPARE(window->EditFieldAffDu->text() + QLatin1Char('-') + window->EditFieldAffAu->text(), range);
+    QVERIFY(lastLine(window->TxtAreaListeNbres1ers).endsWith(QLatin1Char('\t') + QString(largest).remove(' ')));
+    QVERIFY(Fncts::DrapMenu && window->PushButtonCalcPrems->isEnabled() && window->EditFieldFin->isEnabled());
+    QVERIFY(window->ProgressWheel2->isHidden());
+    QCOMPARE(main_->ThrNo, 4);
+}
+
+void TstWinNbresPremiers::refusesABoundAboveTheLimit()
+{
+    WinNbresPremiers* window = open();
+    // Only the program writes a number this long, e.g. from a prime file.
+    window->EditFieldFin->setText(QStringLiteral("1000000000000"));
+    window->PushButtonCalcPrems->click();
+    QCOMPARE(program_->seams.beeper.count(), 1);
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("Nb Max = 999 999 999 999"));
+    QVERIFY(!main_->CalculEnCours && Fncts::DrapMenu);
+
+    main_->CheckBoxFormatAuto->setChecked(false);
+    window->EditFieldFin->setText(QStringLiteral("1000000000000"));
+    window->PushButtonCalcPrems->click();
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("Nb Max = 999999999999"));
+
+    // The refusal itself reads as 0: one more prime.
+    window->PushButtonCalcPrems->click();
+    QTRY_VERIFY(!main_->CalculEnCours);
+    QCOMPARE(main_->Nbres_Premiers().last(), std::uint64_t(11));
+
+    // Another calculation running: one beep, nothing else.
+    main_->CalculEnCours = true;
+    window->PushButtonCalcPrems->click();
+    QCOMPARE(program_->seams.beeper.count(), 3);
+    QCOMPARE(main_->Nbres_Premiers().count(), std::uint64_t(5));
+    main_->CalculEnCours = false;
+}
+
+void TstWinNbresPremiers::stopsTheCalculationWithEscape()
+{
+    WinNbresPremiers* window = open();
+    QTest::keyClick(window, Qt::Key_Escape);   // nothing runs: nothing happens
+    QVERIFY(!Fncts::ArretUrg);
+
+    TestSupport::HeldCalculation held(program_->app.Calculation());
+    window->EditFieldFin->setText(QStringLiteral("999999999999"));
+    window->PushButtonCalcPrems->click();
+    QTRY_VERIFY(held.holding());
+    QVERIFY(main_->CalculEnCours && !Fncts::DrapMenu && !window->EditFieldFin->isEnabled());
+
+    // Closing meanwhile asks to stop and quit; "Ne pas quitter" keeps both.
+    program_->seams.dialogs.answers = {2};
+    QVERIFY(!window->close());
+    QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_CalculEnCours()), 1);
+    QVERIFY(window->isVisible() && main_->CalculEnCours && !Fncts::ArretUrg);
+
+    QTest::keyClick(window, Qt::Key_Escape);
+    QVERIFY(Fncts::ArretUrg);
+    QTRY_VERIFY(!main_->CalculEnCours);
+    // The largest prime found so far; the list and count as they were.
+    QCOMPARE(window->EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(window->StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QVERIFY(Fncts::DrapMenu && window->EditFieldFin->isEnabled());
+    // Later refreshes without force wait for the list to grow again.
+    window->FaireListe(false, false);
+    QCOMPARE(window->StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+}
+
+void TstWinNbresPremiers::reportsTheMemoryCapAndKeepsThePrimes()
+{
+    program_->app.Calculation().setMemoryCap(64 * 1024);
+    WinNbresPremiers* window = open();
+    calculate(QStringLiteral("10000000"));
+
+    QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_LimiteMemoire()), 1);
+    const std::uint64_t kept = main_->Nbres_Premiers().count();
+    QVERIFY(kept > 4 && kept < 664579);
+    QCOMPARE(window->EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(window->StaticTextNbNbre1ers->text().remove(' '),
+             QString::number(kept) + Localisation::Txt_NombresPremiers().remove(' '));
+    QVERIFY(Fncts::DrapMenu && !main_->CalculEnCours);
+}
+
+void TstWinNbresPremiers::showsThePrimesThatAFactorizationFound()
+{
+    WinNbresPremiers* window = open();
+    main_->EditFieldNbre->setText(QStringLiteral("1000003"));
+    main_->DecompPremDeb(false);   // grows the list up to the number's square root
+
+    QCOMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 000 003"));
+    const std::uint64_t count = main_->Nbres_Premiers().count();
+    QVERIFY(count > 4);
+    QCOMPARE(window->StaticTextNbNbre1ers->text(),
+             DisplayRange::countText(count, true) + Localisation::Txt_NombresPremiers());
+    QCOMPARE(window->EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+}
+
+void TstWinNbresPremiers::formatAutoRewritesTheNumbersShown()
+{
+    main_->CheckBoxFormatAuto->setChecked(false);
+    main_->PopupMenuBaseOrg->setCurrentIndex(14);   // base 16
+    main_->PopupMenuBaseDest->setCurrentIndex(0);   // base 2
+    main_->DrapTimerNbre = true;
+    main_->EditFieldNbre->setText(QStringLiteral("1234567"));
+    main_->ChangeNbre();
+    WinNbresPremiers* window = open();
+    calculate(QStringLiteral("10000"));
+    window->setFocus();   // no field of the window being edited
+    main_->FocusNbre = false;
+    main_->FocusBase = false;
+    const QString words = main_->TxtAreaLettres->toPlainText();
+    const QString list = window->TxtAreaListeNbres1ers->toPlainText();
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("9973"));
+    QCOMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
+
+    main_->CheckBoxFormatAuto->setChecked(true);
+    QCOMPARE(main_->EditFieldNbre->text(), QStringLiteral("1 234 567"));
+    QCOMPARE(main_->EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QCOMPARE(main_->EditFieldBaseDest->text(), QStringLiteral("1 0010 1101 0110 1000 0111"));
+    QTRY_COMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9 721"));
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("9 973"));
+    QCOMPARE(window->EditFieldAffDu->text() + QLatin1Char('-') + window->EditFieldAffAu->text(),
+             QStringLiteral("1-1 229"));
+    QCOMPARE(main_->TxtAreaLettres->toPlainText(), words);
+    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), list);
+    QVERIFY(!main_->TimerTempo->isActive() && Fncts::AinitProg);
+
+    // A field being edited and an error text keep their text.
+    main_->FocusBase = true;
+    main_->EditFieldBaseDest->setText(Localisation::Txt_ErrNbre());
+    main_->CheckBoxFormatAuto->setChecked(false);
+    QCOMPARE(main_->EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QCOMPARE(main_->EditFieldBaseDest->text(), Localisation::Txt_ErrNbre());
+    QTRY_COMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("9973"));
+    QCOMPARE(window->EditFieldAffAu->text(), QStringLiteral("1229"));
+
+    // A closed window is not made again by a toggle.
+    QVERIFY(window->close());
+    QTRY_VERIFY(!WinNbresPremiers::openInstance());
+    main_->CheckBoxFormatAuto->setChecked(true);
+    QVERIFY(!WinNbresPremiers::openInstance());
+}
+
+void TstWinNbresPremiers::fileButtonFollowsKeysAndFile_data()
+{
+    QTest::addColumn<bool>("present");
+    QTest::addColumn<Qt::KeyboardModifiers>("held");
+    QTest::addColumn<QString>("dialog");   // "save", "choose" or none
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<bool>("opened");
+    QTest::newRow("file, Alt: opened") << true << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 0 << true;
+    QTest::newRow("file, Alt+Shift: opened") << true << (Qt::AltModifier | Qt::ShiftModifier) << "" << 0 << true;
+    QTest::newRow("no file, Alt: beep") << false << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 1 << false;
+    QTest::newRow("file, click: choose") << true << Qt::KeyboardModifiers() << "choose" << 1 << false;
+    QTest::newRow("file, Shift: save") << true << Qt::KeyboardModifiers(Qt::ShiftModifier) << "save" << 1 << false;
+    QTest::newRow("no file, click: save") << false << Qt::KeyboardModifiers() << "save" << 0 << false;
+    QTest::newRow("no file, Shift: choose") << false << Qt::KeyboardModifiers(Qt::ShiftModifier) << "choose" << 0
+                                            << false;
+}
+
+void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
+{
+    QFETCH(bool, present);
+    QFETCH(Qt::KeyboardModifiers, held);
+    QFETCH(QString, dialog);
+    QFETCH(int, beeps);
+    QFETCH(bool, opened);
+    const QString path = files_.filePath(QStringLiteral("primes.txt"));
+    if (present) {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        program_->app.FichNbPrems = FolderItem(path);
+    }
+    WinNbresPremiers* window = open();
+    const QString caption = window->PushButtonFichier->text();
+    QCOMPARE(caption, present ? Localisation::Btn_ChangFich() : Localisation::Btn_SauvFich());
+    program_->seams.keyboard.held = held;
+    program_->seams.dialogs.answers = {1};   // "Garder" to the keep-or-stop question
+
+    window->PushButtonFichier->click();   // every dialog is cancelled
+
+    QCOMPARE(program_->seams.dialogs.fileDialogs.size(), dialog.isEmpty() ? 0 : 1);
+    if (!dialog.isEmpty()) {
+        const auto& shown = program_->seams.dialogs.fileDialogs.first();
+        QCOMPARE(shown.save, dialog == QLatin1String("save"));
+        if (shown.save)
+            QCOMPARE(shown.suggestedName, QStringLiteral("Liste des Nombres Premiers.txt"));
+    }
+    QCOMPARE(program_->seams.beeper.count(), beeps);
+    // A cancel asks whether to keep the file only while one is set.
+    const int asked = messagesWith(program_->seams.dialogs.messages, Localisation::Txt_VoulVsConservFich());
+    QCOMPARE(asked, present && !dialog.isEmpty() ? 1 : 0);
+    QCOMPARE(program_->seams.urlOpener.opened.size(), opened ? 1 : 0);
+    if (opened)
+        QCOMPARE(program_->seams.urlOpener.opened.first(), QUrl::fromLocalFile(path));
+    QCOMPARE(window->PushButtonFichier->text(), caption);
+    QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
+    QFile::remove(path);
+}
+
+void TstWinNbresPremiers::refusesZeroPrimesPerLine()
+{
+    WinNbresPremiers* window = open();
+    window->EditFieldNbNbresLigne->setText(QStringLiteral("7"));
+    QVERIFY(window->close());
+    QCOMPARE(main_->NbreNbPparLigne, std::int16_t(7));
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+
+    QTRY_VERIFY(!WinNbresPremiers::openInstance());
+    window = open();
+    QCOMPARE(window->EditFieldNbNbresLigne->text(), QStringLiteral("7"));
+    window->EditFieldNbNbresLigne->setText(QStringLiteral("0"));
+    QVERIFY(window->close());
+    QCOMPARE(main_->NbreNbPparLigne, std::int16_t(10));
+    QCOMPARE(program_->seams.beeper.count(), 1);
+    QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_VsPouvPasMettre0()), 1);
+}
+
+void TstWinNbresPremiers::quitClosesTheWindowAndAsksAboutNewPrimesOnce()
+{
+    const QString path = files_.filePath(QStringLiteral("kept.txt"));
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.close();
+    program_->app.FichNbPrems = FolderItem(path);
+    main_->Nb_NbrePcharg = 4;
+    program_->app.WinNBP = {100, 120, 520, 600};
+    open();
+    calculate(QStringLiteral("100"));
+    program_->seams.dialogs.answers = {2};   // "Ne pas enregistrer"
+
+    emit program_->app.quitRequested();
+    QCOMPARE(runUntilQuit(), 0);
+
+    QCOMPARE(messagesWith(program_->seams.dialogs.messages, QStringLiteral("nouveaux nombres premiers")), 1);
+    QVERIFY(!WinNbresPremiers::openInstance() || !WinNbresPremiers::openInstance()->isVisible());
+    QCOMPARE(program_->app.WinNBP, (std::array<qint16, 4>{100, 120, 520, 600}));
+    QFile prefs(prefsFilePath());
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    const QString written = QString::fromUtf8(prefs.readAll());
+    QVERIFY(written.contains(QStringLiteral("Liste Nb1ers Visible :@: True")));
+    QVERIFY(written.contains(QStringLiteral("Fenetre WinNbres_1ers :@: 100,120,520,600")));
+}
+
+void TstWinNbresPremiers::quitIsRetriedUntilEveryWindowHasClosed()
+{
+    StubbornWindow stubborn;
+    stubborn.refusals = 3;
+    stubborn.show();
+    open();
+    emit program_->app.quitRequested();
+    QCOMPARE(runUntilQuit(), 0);
+    QCOMPARE(stubborn.asked, 4);
+    QVERIFY(!stubborn.isVisible());
+    QVERIFY(!program_->app.quitting);
+}
+
+void TstWinNbresPremiers::reopensAtStartUpWhenItWasOpen()
+{
+    writePrefs({QStringLiteral("Liste Nb1ers Visible :@: True"),
+                QStringLiteral("Fenetre WinNbres_1ers :@: 200,150,520,640")});
+    main_ = program_->start();
+    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    QVERIFY(window && window->isVisible());
+    QCOMPARE(window->geometry(), QRect(200, 150, 520, 640));
+    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(main_->FocusNbre && !main_->FocusBase);
+}
+
+QTEST_MAIN(TstWinNbresPremiers)
+#include "tst_win_nbres_premiers.moc"
