@@ -1,8 +1,11 @@
 #include "prime_file.h"
 
 #include <QFile>
+#include <QFileDevice>
 #include <QIODevice>
 #include <charconv>
+#include <fcntl.h>
+#include <cstring>
 #include <limits>
 #include <primesieve.hpp>
 #include <string>
@@ -30,6 +33,51 @@ std::uint64_t wholeCount(double value)
         return largest;
     return static_cast<std::uint64_t>(value);
 }
+
+// The decimal digits of an ascending series of numbers. Neighbouring primes
+// differ by little, so the next number's digits come from the last one's by
+// a short decimal addition instead of a full conversion.
+class AscendingDigits {
+public:
+    // Writes the digits of value at out (which has room for 24 bytes) and
+    // returns the end of what it wrote.
+    char* write(char* out, std::uint64_t value)
+    {
+        if (value > last_ && value - last_ < maximumStep && length_ != 0)
+            add(value - last_);
+        else
+            length_ = static_cast<int>(std::to_chars(digits_, digits_ + sizeof digits_, value).ptr - digits_);
+        last_ = value;
+        std::memcpy(out, digits_, sizeof digits_);
+        return out + length_;
+    }
+
+private:
+    static constexpr std::uint64_t maximumStep = 1'000'000;
+
+    void add(std::uint64_t step)
+    {
+        int i = length_ - 1;
+        while (step != 0 && i >= 0) {
+            const std::uint64_t sum = static_cast<std::uint64_t>(digits_[i] - '0') + step;
+            digits_[i] = static_cast<char>('0' + sum % 10);
+            step = sum / 10;
+            --i;
+        }
+        // Carried past the first digit: the number has grown by digits in front.
+        if (step != 0) {
+            char front[24];
+            const int extra = static_cast<int>(std::to_chars(front, front + sizeof front, step).ptr - front);
+            std::memmove(digits_ + extra, digits_, static_cast<std::size_t>(length_));
+            std::memcpy(digits_, front, static_cast<std::size_t>(extra));
+            length_ += extra;
+        }
+    }
+
+    char digits_[24] = {};
+    int length_ = 0;
+    std::uint64_t last_ = 0;
+};
 
 } // namespace
 
@@ -316,25 +364,38 @@ bool write(QIODevice& device, const engines::PrimeList& primes, int perLine, con
     progress.maximum.store(count, std::memory_order_relaxed);
     progress.value.store(0, std::memory_order_relaxed);
 
-    // A number's digits and the separator before it.
+    // A separator and a number's digits, written 24 bytes at a time.
     constexpr std::size_t slack = 32;
     const auto buffer = std::make_unique<char[]>(chunkSize + slack);
     char* const first = buffer.get();
     char* out = first;
+    // On a file, the disk starts writing each piece at once rather than all
+    // of them at the final sync, so that the disk works while the next
+    // pieces are formatted.
+    auto* file = qobject_cast<QFileDevice*>(&device);
+    const int fd = file != nullptr ? file->handle() : -1;
+    qint64 written = 0;
     const auto flush = [&] {
         const auto used = static_cast<qint64>(out - first);
         out = first;
-        return device.write(first, used) == used;
+        if (device.write(first, used) != used)
+            return false;
+        if (fd >= 0)
+            ::sync_file_range(fd, written, used, SYNC_FILE_RANGE_WRITE);
+        written += used;
+        return true;
     };
 
     const QByteArray header = headerLabel + " : " + QByteArray::number(static_cast<qulonglong>(count)) + "\n";
     if (device.write(header) != header.size())
         return false;
+    written = header.size();
 
     const std::uint64_t lineLength = perLine < 0 ? -static_cast<std::int64_t>(perLine) : perLine;
     std::uint64_t untilBreak = lineLength;
     std::uint64_t untilUpdate = step;
     std::uint64_t index = 0;
+    AscendingDigits digits;
     for (const std::uint64_t prime : primes) {
         if (index != 0) {
             if (lineLength != 0 && --untilBreak == 0) {
@@ -348,7 +409,7 @@ bool write(QIODevice& device, const engines::PrimeList& primes, int perLine, con
                 untilUpdate = step;
             }
         }
-        out = std::to_chars(out, out + slack - 1, prime).ptr;
+        out = digits.write(out, prime);
         ++index;
         if (static_cast<std::size_t>(out - first) >= chunkSize && !flush())
             return false;
