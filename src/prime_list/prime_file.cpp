@@ -4,6 +4,10 @@
 #include <QFileDevice>
 #include <QIODevice>
 #include <charconv>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+#include <vector>
 #include <fcntl.h>
 #include <cstring>
 #include <limits>
@@ -79,6 +83,179 @@ private:
     std::uint64_t last_ = 0;
 };
 
+// The primes from 2, in order, to check a list against. After a first small
+// batch the next batches are sieved on a thread of its own ahead of use, so
+// that the check costs the reader little more than a comparison.
+class ExpectedPrimes {
+public:
+    ExpectedPrimes() = default;
+    ~ExpectedPrimes()
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            stopping_ = true;
+        }
+        changed_.notify_all();
+        if (producer_.joinable())
+            producer_.join();
+    }
+    ExpectedPrimes(const ExpectedPrimes&) = delete;
+    ExpectedPrimes& operator=(const ExpectedPrimes&) = delete;
+
+    std::uint64_t next()
+    {
+        if (position_ == current_.size())
+            refill();
+        return current_[position_++];
+    }
+
+private:
+    static constexpr std::size_t firstBatch = 4096;
+    static constexpr std::size_t batch = std::size_t{1} << 16;
+
+    void refill()
+    {
+        position_ = 0;
+        if (current_.empty()) {
+            fill(current_, firstBatch);
+            return;
+        }
+        if (!producer_.joinable())
+            producer_ = std::thread([this] { produce(); });
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return readyFull_; });
+        current_.swap(ready_);
+        readyFull_ = false;
+        changed_.notify_all();
+    }
+
+    void produce()
+    {
+        std::vector<std::uint64_t> made;
+        for (;;) {
+            fill(made, batch);
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !readyFull_ || stopping_; });
+            if (stopping_)
+                return;
+            ready_.swap(made);
+            readyFull_ = true;
+            changed_.notify_all();
+        }
+    }
+
+    void fill(std::vector<std::uint64_t>& primes, std::size_t count)
+    {
+        primes.resize(count);
+        for (std::uint64_t& p : primes)
+            p = sieve_.next_prime();
+    }
+
+    primesieve::iterator sieve_;   // the reader's thread, then only the producer's
+    std::vector<std::uint64_t> current_;
+    std::size_t position_ = 0;
+    std::thread producer_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::vector<std::uint64_t> ready_;
+    bool readyFull_ = false;
+    bool stopping_ = false;
+};
+
+// Writes the pieces of a file on a thread of its own while the next piece is
+// being made, in their order. On a file, the disk is also set writing each
+// piece at once rather than all of them at the final sync.
+class PieceWriter {
+public:
+    // A separator and a number's digits, copied 24 bytes at a time, may pass a piece's end.
+    static constexpr std::size_t slack = 32;
+
+    PieceWriter(QIODevice& device, qint64 offset) : device_(device), offset_(offset)
+    {
+        auto* file = qobject_cast<QFileDevice*>(&device);
+        fd_ = file != nullptr ? file->handle() : -1;
+        for (auto& piece : pieces_)
+            piece = std::make_unique<char[]>(chunkSize + slack);
+        thread_ = std::thread([this] { run(); });
+    }
+
+    ~PieceWriter() { stop(); }
+
+    PieceWriter(const PieceWriter&) = delete;
+    PieceWriter& operator=(const PieceWriter&) = delete;
+
+    char* emptyPiece() { return pieces_[0].get(); }
+
+    // Hands the piece [first, end) over and returns the piece to fill next,
+    // or nullptr once a write has failed.
+    char* handOver(char* first, char* end)
+    {
+        std::unique_lock lock(mutex_);
+        changed_.wait(lock, [this] { return data_ == nullptr; });
+        if (failed_)
+            return nullptr;
+        data_ = first;
+        size_ = end - first;
+        changed_.notify_all();
+        return first == pieces_[0].get() ? pieces_[1].get() : pieces_[0].get();
+    }
+
+    // Writes the last piece and waits for every write; True when all succeeded.
+    bool finish(char* first, char* end)
+    {
+        if (handOver(first, end) == nullptr)
+            return false;
+        stop();
+        return !failed_;
+    }
+
+private:
+    void run()
+    {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            changed_.wait(lock, [this] { return data_ != nullptr || stopping_; });
+            if (data_ == nullptr)
+                return;
+            const char* data = data_;
+            const qint64 size = size_;
+            lock.unlock();
+            const bool written = device_.write(data, size) == size;
+            if (written && fd_ >= 0)
+                ::sync_file_range(fd_, offset_, size, SYNC_FILE_RANGE_WRITE);
+            offset_ += size;
+            lock.lock();
+            failed_ = failed_ || !written;
+            data_ = nullptr;
+            changed_.notify_all();
+        }
+    }
+
+    void stop()
+    {
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return data_ == nullptr; });
+            stopping_ = true;
+            changed_.notify_all();
+        }
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+    QIODevice& device_;
+    qint64 offset_;
+    int fd_ = -1;
+    std::unique_ptr<char[]> pieces_[2];
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    const char* data_ = nullptr;   // the piece being written, nullptr when none
+    qint64 size_ = 0;
+    bool failed_ = false;
+    bool stopping_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 struct Reader::State {
@@ -92,7 +269,7 @@ struct Reader::State {
 
     Progress& progress;
     engines::PrimeList primes;
-    primesieve::iterator sieve;
+    std::unique_ptr<ExpectedPrimes> expected = std::make_unique<ExpectedPrimes>();
     std::uint64_t countRead = 0;
     bool notPrimes = false;
 
@@ -125,7 +302,7 @@ struct Reader::State {
     void startList()
     {
         primes.clear();
-        sieve = primesieve::iterator();
+        expected = std::make_unique<ExpectedPrimes>();
         countRead = 0;
         notPrimes = false;
     }
@@ -143,7 +320,7 @@ struct Reader::State {
         ++countRead;
         if (notPrimes)
             return;
-        if (v != sieve.next_prime()) {
+        if (v != expected->next()) {
             notPrimes = true;
             return;
         }
@@ -364,33 +541,13 @@ bool write(QIODevice& device, const engines::PrimeList& primes, int perLine, con
     progress.maximum.store(count, std::memory_order_relaxed);
     progress.value.store(0, std::memory_order_relaxed);
 
-    // A separator and a number's digits, written 24 bytes at a time.
-    constexpr std::size_t slack = 32;
-    const auto buffer = std::make_unique<char[]>(chunkSize + slack);
-    char* const first = buffer.get();
-    char* out = first;
-    // On a file, the disk starts writing each piece at once rather than all
-    // of them at the final sync, so that the disk works while the next
-    // pieces are formatted.
-    auto* file = qobject_cast<QFileDevice*>(&device);
-    const int fd = file != nullptr ? file->handle() : -1;
-    qint64 written = 0;
-    const auto flush = [&] {
-        const auto used = static_cast<qint64>(out - first);
-        out = first;
-        if (device.write(first, used) != used)
-            return false;
-        if (fd >= 0)
-            ::sync_file_range(fd, written, used, SYNC_FILE_RANGE_WRITE);
-        written += used;
-        return true;
-    };
-
     const QByteArray header = headerLabel + " : " + QByteArray::number(static_cast<qulonglong>(count)) + "\n";
     if (device.write(header) != header.size())
         return false;
-    written = header.size();
 
+    PieceWriter writer(device, header.size());
+    char* first = writer.emptyPiece();
+    char* out = first;
     const std::uint64_t lineLength = perLine < 0 ? -static_cast<std::int64_t>(perLine) : perLine;
     std::uint64_t untilBreak = lineLength;
     std::uint64_t untilUpdate = step;
@@ -411,12 +568,16 @@ bool write(QIODevice& device, const engines::PrimeList& primes, int perLine, con
         }
         out = digits.write(out, prime);
         ++index;
-        if (static_cast<std::size_t>(out - first) >= chunkSize && !flush())
-            return false;
+        if (static_cast<std::size_t>(out - first) >= chunkSize) {
+            first = writer.handOver(first, out);
+            if (first == nullptr)
+                return false;
+            out = first;
+        }
     }
     if (index != 0)
         *out++ = '\n';
-    return flush();
+    return writer.finish(first, out);
 }
 
 bool write(const QString& path, const engines::PrimeList& primes, int perLine, const QByteArray& headerLabel,
