@@ -3,6 +3,8 @@
 #include <QFile>
 #include <QFileDevice>
 #include <QIODevice>
+#include <algorithm>
+#include <bit>
 #include <charconv>
 #include <condition_variable>
 #include <mutex>
@@ -82,6 +84,57 @@ private:
     int length_ = 0;
     std::uint64_t last_ = 0;
 };
+
+// Eight bytes of text as one number, the first byte lowest.
+std::uint64_t eightBytes(const char* p)
+{
+    std::uint64_t bytes;
+    std::memcpy(&bytes, p, sizeof bytes);
+    return bytes;
+}
+
+// How many of the eight bytes, from the first, are ASCII digits.
+int leadingDigitCount(std::uint64_t bytes)
+{
+    // A digit's byte becomes 0 to 9; adding 0x76 then leaves its high bit
+    // clear, which any other byte has set. A carry only reaches later bytes.
+    const std::uint64_t offsets = bytes ^ 0x3030303030303030ULL;
+    const std::uint64_t high = ((offsets + 0x7676767676767676ULL) | offsets) & 0x8080808080808080ULL;
+    return high == 0 ? 8 : std::countr_zero(high) / 8;
+}
+
+// The value of the first count (1 to 8) digits of the eight bytes.
+std::uint64_t digitsValue(std::uint64_t bytes, int count)
+{
+    std::uint64_t v = (bytes - 0x3030303030303030ULL) << (8 * (8 - count));
+    v = v * 10 + (v >> 8);
+    return (((v & 0x000000FF000000FFULL) * (100 + (1000000ULL << 32)))
+            + (((v >> 16) & 0x000000FF000000FFULL) * (1 + (10000ULL << 32))))
+           >> 32;
+}
+
+constexpr std::uint64_t powersOfTen[] = {1, 10, 100, 1000, 10000, 100000, 1000000, 10000000, 100000000};
+
+// The digits at p (at least 24 readable bytes), eight at a time; stops after
+// 19 digits, where a 64-bit value could overflow. Returns the end of the digits read.
+const char* leadingNumber(const char* p, std::uint64_t& value)
+{
+    value = 0;
+    const char* q = p;
+    for (int round = 0; round < 3; ++round) {
+        const std::uint64_t bytes = eightBytes(q);
+        int count = leadingDigitCount(bytes);
+        if (round == 2)
+            count = std::min(count, 3);
+        if (count == 0)
+            break;
+        value = value * powersOfTen[count] + digitsValue(bytes, count);
+        q += count;
+        if (count < 8)
+            break;
+    }
+    return q;
+}
 
 // The primes from 2, in order, to check a list against. After a first small
 // batch the next batches are sieved on a thread of its own ahead of use, so
@@ -470,9 +523,13 @@ bool Reader::feed(const char* data, std::size_t size)
         if (s.field == State::Field::Start && s.pending == 0 && !s.firstLine) {
             const char* q = p;
             std::uint64_t v = 0;
-            while (q < end && q - p < 19 && *q >= '0' && *q <= '9') {
-                v = v * 10 + static_cast<std::uint64_t>(*q - '0');
-                ++q;
+            if (end - p >= 24) {
+                q = leadingNumber(p, v);
+            } else {
+                while (q < end && q - p < 19 && *q >= '0' && *q <= '9') {
+                    v = v * 10 + static_cast<std::uint64_t>(*q - '0');
+                    ++q;
+                }
             }
             if (q < end && v != 0 && (*q == '\t' || *q == '\n')) {
                 s.number(v);
