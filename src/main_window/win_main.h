@@ -231,6 +231,8 @@ private:
     // application's quit rather than a close of the window alone.
     bool appQuitting_ = false;
     bool memoryFull_ = false;
+    // True while Event_Opening runs: the quit timer waits for its end.
+    bool opening_ = false;
 
     // The last texts seen by the number fields' TextChanged handlers.
     QString memMeTextNbre_;

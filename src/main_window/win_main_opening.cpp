@@ -2,6 +2,7 @@
 #include <QDateTime>
 #include <QLabel>
 #include <QLineEdit>
+#include <QScopeGuard>
 #include <cmath>
 
 #include "app.h"
@@ -31,6 +32,10 @@ double WinMain::DayNumber(const QDateTime& date)
 void WinMain::Event_Opening()
 {
     App* app = App::instance();
+    // A quit asked for while the opening waits in a window of its own (the
+    // prime file's loading, a first-run note) is carried out once it is over.
+    opening_ = true;
+    const auto opened = qScopeGuard([this] { opening_ = false; });
 
     Fncts::DecPosCtrl(this);
     NbreMax = 999'999'999'999;

@@ -101,6 +101,12 @@ void WinMain::AskStopAndQuit()
 
 void WinMain::TimerQuit_Action()
 {
+    // Quitting from inside the opening would leave the program's event loop
+    // to start afterwards with no window left: the quit waits for its end.
+    if (opening_) {
+        TimerQuit->start();
+        return;
+    }
     if (App::instance()->DrapOkQuit) {
         quitApplication();
     } else if (CalculEnCours) {

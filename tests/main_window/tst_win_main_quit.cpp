@@ -1,5 +1,6 @@
 // The closing check and the quit timer: every road out of the program, and
 // the preferences written once per quit.
+#include <QApplication>
 #include <QElapsedTimer>
 #include <QTest>
 #include <QTimer>
@@ -8,6 +9,8 @@
 #include <csignal>
 #include <primesieve.hpp>
 #include <sys/resource.h>
+
+#include "fncts_paths.h"
 
 #include "segmented_button.h"
 #include "sound.h"
@@ -32,6 +35,7 @@ private slots:
     void stopsTheCalculationThenQuits();
     void playsZoumToItsEndBeforeArmingTheQuitTimer();
     void waitsForACalculationOnTheApplicationsQuit();
+    void aQuitDuringTheStartUpLoadWaitsForTheOpening();
     void reportsASecondCloseOnceApproved();
     void reportsFewerPrimesThanLoadedAndQuits();
     void asksToSaveNewPrimes_data();
@@ -254,6 +258,36 @@ void TstWinMainQuit::waitsForACalculationOnTheApplicationsQuit()
 
     endCalculationAfter(window_, 100);
     QCOMPARE(runUntilQuit(), 0);
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    QVERIFY(QFile::exists(prefsFilePath()));
+}
+
+void TstWinMainQuit::aQuitDuringTheStartUpLoadWaitsForTheOpening()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("2\t3\t5\t7\t11\t13\n");
+    }
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)});
+    // The system's quit arrives while the progress window is up.
+    bool progressShown = false;
+    QTimer::singleShot(0, [&] {
+        progressShown = QApplication::activeModalWidget() != nullptr;
+        emit program_->app.quitRequested();
+    });
+    window_ = program_->start();
+
+    QVERIFY(progressShown);
+    // The quit is carried out by the program's event loop, once the opening is over.
+    QVERIFY(window_->isVisible() && window_->TimerQuit->isActive());
+    QCOMPARE(runUntilQuit(), 0);
+    QCOMPARE(TestSupport::listOf(program_->app.Calculation()).size(), std::size_t{6});
+    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{6});
+    QCOMPARE(program_->seams.beeper.count(), 0);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(QFile::exists(prefsFilePath()));
 }

@@ -45,6 +45,8 @@ private slots:
     void formatAutoRewritesTheNumbersShown();
     void fileButtonFollowsKeysAndFile_data();
     void fileButtonFollowsKeysAndFile();
+    void fileMenuItemsOpenTheWindowAndItsDialog_data();
+    void fileMenuItemsOpenTheWindowAndItsDialog();
     void refusesZeroPrimesPerLine();
     void quitClosesTheWindowAndAsksAboutNewPrimesOnce();
     void quitIsRetriedUntilEveryWindowHasClosed();
@@ -445,6 +447,26 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
     QCOMPARE(window->PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
     QFile::remove(path);
+}
+
+void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog_data()
+{
+    QTest::addColumn<bool>("choose");
+    QTest::newRow("Choisir Fichier des Nombres Premiers…") << true;
+    QTest::newRow("Enregistrer Nombres Premiers sous…") << false;
+}
+
+void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog()
+{
+    QFETCH(bool, choose);
+    QVERIFY(!WinNbresPremiers::openInstance());
+    choose ? program_->app._FichChoixFichNbP_Action() : program_->app._FichSauvFichNbP_Action();
+
+    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    QVERIFY(window && window->isVisible());
+    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    QCOMPARE(program_->seams.dialogs.fileDialogs.size(), 1);
+    QCOMPARE(program_->seams.dialogs.fileDialogs.first().save, !choose);
 }
 
 void TstWinNbresPremiers::refusesZeroPrimesPerLine()
