@@ -4,6 +4,8 @@
 // start-up, from the seed primes alone, with the memory the list then holds.
 // Runs on the offscreen platform with the outside facilities faked.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -84,6 +86,13 @@ int main(int argc, char** argv)
     QTemporaryDir home;
     qputenv("QT_QPA_PLATFORM", "offscreen");
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
+    // A later run whose donation appeal is answered: start-up opens no window
+    // of its own over the main one.
+    QDir(home.path()).mkpath(QStringLiteral("fr.Pellowin.Zorvane Datas"));
+    QFile prefs(home.filePath(QStringLiteral("fr.Pellowin.Zorvane Datas/Zorvane Prefs.txt")));
+    if (!prefs.open(QIODevice::WriteOnly) || prefs.write("Deja Envoye Don 03 :@: True\n") < 0)
+        return 1;
+    prefs.close();
     QApplication qtApp(argc, argv);
     TestSupport::SeamFakes seams;
     QTemporaryDir resources;

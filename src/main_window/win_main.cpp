@@ -63,6 +63,7 @@ WinMain::WinMain() : form_(std::make_unique<Ui::WinMain>())
 
 WinMain::~WinMain()
 {
+    delete numberFieldEvents_;
     stopCalculationForGood();
     if (theWindow == this)
         theWindow = nullptr;

@@ -223,6 +223,9 @@ private:
     bool isErrorText(const QString& text) const;
 
     std::unique_ptr<Ui::WinMain> form_;
+    // The filter of the number fields' and the window's events: it reads the
+    // window, so it goes before the window's controls do.
+    QObject* numberFieldEvents_ = nullptr;
     std::vector<std::uint64_t> Nbre_Decompose;
     QString MemErrDecomp;
     QString MemErrConv;

@@ -102,6 +102,7 @@ void WinMain::bindTypingEvents()
     EditFieldNbre->installEventFilter(events);
     EditFieldBaseOrg->installEventFilter(events);
     installEventFilter(events);
+    numberFieldEvents_ = events;
 }
 
 void WinMain::EditFieldNbre_TextChanged()
