@@ -4,6 +4,8 @@
 // list of hundreds of millions of primes. The bound is 10^10 by default; set
 // ZV_BENCH_BOUND for a shorter run.
 #include <QApplication>
+#include <QDir>
+#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -81,6 +83,14 @@ int main(int argc, char** argv)
     qputenv("HOME", home.path().toUtf8());
     qputenv("XDG_CONFIG_HOME", (home.path() + QStringLiteral("/.config")).toUtf8());
     qputenv("QT_QPA_PLATFORM", "offscreen");
+    // A later run whose donation appeal is answered: start-up opens no window
+    // of its own over the main one.
+    const QString prefsFolder = home.path() + QStringLiteral("/.config/fr.Pellowin.Zorvane Datas");
+    QDir().mkpath(prefsFolder);
+    QFile prefs(prefsFolder + QStringLiteral("/Zorvane Prefs.txt"));
+    if (!prefs.open(QIODevice::WriteOnly) || prefs.write("Deja Envoye Don 03 :@: True\n") < 0)
+        return 1;
+    prefs.close();
     QApplication qtApp(argc, argv);
     TestSupport::SeamFakes seams;
     App app;
