@@ -4,8 +4,6 @@
 // list of hundreds of millions of primes. The bound is 10^10 by default; set
 // ZV_BENCH_BOUND for a shorter run.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
@@ -19,6 +17,7 @@
 #include "app.h"
 #include "fakes.h"
 #include "fncts_flags.h"
+#include "started_program.h"
 #include "primes.h"
 #include "win_main.h"
 #include "win_nbres_premiers.h"
@@ -85,12 +84,7 @@ int main(int argc, char** argv)
     qputenv("QT_QPA_PLATFORM", "offscreen");
     // A later run whose donation appeal is answered: start-up opens no window
     // of its own over the main one.
-    const QString prefsFolder = home.path() + QStringLiteral("/.config/fr.Pellowin.Zorvane Datas");
-    QDir().mkpath(prefsFolder);
-    QFile prefs(prefsFolder + QStringLiteral("/Zorvane Prefs.txt"));
-    if (!prefs.open(QIODevice::WriteOnly) || prefs.write("Deja Envoye Don 03 :@: True\n") < 0)
-        return 1;
-    prefs.close();
+    MainWindowTests::writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True")});
     QApplication qtApp(argc, argv);
     TestSupport::SeamFakes seams;
     App app;

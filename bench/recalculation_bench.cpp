@@ -4,8 +4,6 @@
 // start-up, from the seed primes alone, with the memory the list then holds.
 // Runs on the offscreen platform with the outside facilities faked.
 #include <QApplication>
-#include <QDir>
-#include <QFile>
 #include <QLineEdit>
 #include <QTemporaryDir>
 #include <QTextEdit>
@@ -17,6 +15,7 @@
 #include "app.h"
 #include "fakes.h"
 #include "fncts_flags.h"
+#include "started_program.h"
 #include "masked_line_edit.h"
 #include "win_main.h"
 
@@ -88,11 +87,7 @@ int main(int argc, char** argv)
     qputenv("XDG_CONFIG_HOME", home.path().toLocal8Bit());
     // A later run whose donation appeal is answered: start-up opens no window
     // of its own over the main one.
-    QDir(home.path()).mkpath(QStringLiteral("fr.Pellowin.Zorvane Datas"));
-    QFile prefs(home.filePath(QStringLiteral("fr.Pellowin.Zorvane Datas/Zorvane Prefs.txt")));
-    if (!prefs.open(QIODevice::WriteOnly) || prefs.write("Deja Envoye Don 03 :@: True\n") < 0)
-        return 1;
-    prefs.close();
+    MainWindowTests::writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True")});
     QApplication qtApp(argc, argv);
     TestSupport::SeamFakes seams;
     QTemporaryDir resources;
