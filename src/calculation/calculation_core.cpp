@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cassert>
+#include <new>
 #include <utility>
 
 namespace calculation {
@@ -99,7 +100,15 @@ void CalculationCore::workerLoop()
         }
         if (hook)
             hook(result.kind);
-        body(result);
+        try {
+            body(result);
+        } catch (const std::bad_alloc&) {
+            // The system refused memory below the cap: the job ends as if the
+            // cap were reached, with what it found (the list refuses a prime
+            // it cannot store and stays as it was).
+            result.factors = {0};
+            result.growth = {primes_.back(), engines::GrowthEnd::MemoryFull};
+        }
         bool deliver = false;
         {
             // The list is the caller's again from here on.

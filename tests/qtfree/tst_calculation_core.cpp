@@ -11,29 +11,26 @@
 #include <cstdio>
 #include <deque>
 #include <mutex>
+#include <new>
+#include <string>
 #include <thread>
 #include <vector>
 
+#include "check.h"
 #include "ticks.h"
 
 using calculation::CalculationCore;
 using calculation::JobKind;
 using calculation::JobResult;
 using namespace std::chrono_literals;
+using qtfree::check;
 
 namespace {
 
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char* what, long long detail = 0)
+// A check's message with the value it found.
+auto withValue(const char* what, long long value)
 {
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL: %s (%lld)\n", what, detail);
+    return [what, value] { return std::string(what) + " (" + std::to_string(value) + ")"; };
 }
 
 constexpr std::uint64_t CapBytes = std::uint64_t{64} << 20;
@@ -108,12 +105,13 @@ void jobsRunOnTheWorkerAndComeBackByValue()
     check(result.kind == JobKind::Factorize && result.ticket == first && result.parameter == 606,
           "the result names its job");
     check(result.factors == std::vector<std::uint64_t>{2, 3, 101}, "606 = 2 x 3 x 101");
-    check(!core.running() && core.last() == 101, "the list ends at the largest factor", core.last());
+    check(!core.running() && core.last() == 101,
+          withValue("the list ends at the largest factor", core.last()));
 
     const std::uint64_t second = core.startGrowth(0);
     check(results.next(result) && result.ticket == second && result.ticket > first, "tickets grow");
     check(result.growth.lastPrime == 103 && result.growth.end == engines::GrowthEnd::Finished,
-          "bound 0 adds one prime", result.growth.lastPrime);
+          withValue("bound 0 adds one prime", result.growth.lastPrime));
 
     // A job on the list builds its list aside and swaps it in whole.
     core.startOnList([](engines::PrimeList& primes, const calculation::JobContext& context) {
@@ -125,6 +123,27 @@ void jobsRunOnTheWorkerAndComeBackByValue()
     check(std::any_cast<std::uint64_t>(result.value) == CapBytes, "its own result comes back");
     check(core.count() == 6 && core.range(4, 10) == std::vector<std::uint64_t>{11, 13}, "the swapped list is read");
     check(results.idleAtDelivery(), "every result arrives after the worker let go of the list");
+}
+
+// Memory the system refuses below the cap ends the job as the cap would, and
+// the worker lives on for the next job.
+void memoryRefusedEndsTheJobNotTheWorker()
+{
+    std::atomic<bool> stop{false};
+    Results results;
+    const CalculationCore* watched = nullptr;
+    CalculationCore core(stop, CapBytes, results.sink(watched));
+    watched = &core;
+
+    core.startOnList([](engines::PrimeList&, const calculation::JobContext&) -> std::any { throw std::bad_alloc(); });
+    JobResult result;
+    check(results.next(result) && result.kind == JobKind::OnList, "the refused job still ends");
+    check(result.growth.end == engines::GrowthEnd::MemoryFull && result.factors == std::vector<std::uint64_t>{0},
+          "as if the cap were reached");
+    check(!result.value.has_value() && core.count() == 4, "with nothing of its own, the list as it was");
+    core.startFactorization(360);
+    check(results.next(result) && result.factors == std::vector<std::uint64_t>{2, 2, 2, 3, 3, 5},
+          "the next job runs");
 }
 
 void stopFromAnotherThreadEndsTheJobAndTheNextOneRuns()
@@ -144,14 +163,17 @@ void stopFromAnotherThreadEndsTheJobAndTheNextOneRuns()
         });
         JobResult result;
         const auto started = std::chrono::steady_clock::now();
-        check(results.next(result, 5s), "the stopped growth ends", round);
+        check(results.next(result, 5s),
+          withValue("the stopped growth ends", round));
         stopper.join();
         const auto took = std::chrono::steady_clock::now() - started;
-        check(took < 2s, "promptly", std::chrono::duration_cast<std::chrono::milliseconds>(took).count());
-        check(result.growth.end == engines::GrowthEnd::Stopped, "as stopped", round);
+        check(took < 2s,
+          withValue("promptly", std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        check(result.growth.end == engines::GrowthEnd::Stopped,
+          withValue("as stopped", round));
         const std::uint64_t n = core.count();
         check(core.last() == result.growth.lastPrime && isPrime(core.at(n - 1)) && core.at(n - 2) < core.at(n - 1),
-              "the list stays a list of primes", static_cast<long long>(n));
+          withValue("the list stays a list of primes", static_cast<long long>(n)));
         core.resetToSeed();
     }
 
@@ -245,11 +267,11 @@ void theQuickAttemptRunsOnTheCallersThreadUntilItsDeadline()
 int main()
 {
     jobsRunOnTheWorkerAndComeBackByValue();
+    memoryRefusedEndsTheJobNotTheWorker();
     stopFromAnotherThreadEndsTheJobAndTheNextOneRuns();
     quitDuringAJobStopsItAndDeliversNothing();
     aHeldJobCountsAsRunningUntilItEnds();
     theQuickAttemptRunsOnTheCallersThreadUntilItsDeadline();
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return qtfree::report();
 }
