@@ -44,6 +44,13 @@ inline bool check(bool ok, const char* what, std::source_location where = std::s
     return check(ok, [what] { return std::string_view(what); }, where);
 }
 
+// A check's message with the value it found, for check(ok, withValue(…)).
+template <typename Value>
+auto withValue(const char* what, Value value)
+{
+    return [what, value] { return std::string(what) + " (" + std::to_string(value) + ")"; };
+}
+
 inline int report()
 {
     const Tally& counts = tally();

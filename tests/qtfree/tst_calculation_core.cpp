@@ -12,7 +12,6 @@
 #include <deque>
 #include <mutex>
 #include <new>
-#include <string>
 #include <thread>
 #include <vector>
 
@@ -24,14 +23,9 @@ using calculation::JobKind;
 using calculation::JobResult;
 using namespace std::chrono_literals;
 using qtfree::check;
+using qtfree::withValue;
 
 namespace {
-
-// A check's message with the value it found.
-auto withValue(const char* what, long long value)
-{
-    return [what, value] { return std::string(what) + " (" + std::to_string(value) + ")"; };
-}
 
 constexpr std::uint64_t CapBytes = std::uint64_t{64} << 20;
 constexpr std::uint64_t TwelveDigitPrime = 999'999'999'989;

@@ -4,6 +4,8 @@
 // 32 bits (by the layout functions, without allocating gigabytes).
 #include "prime_list.h"
 
+#include "check.h"
+
 #include <algorithm>
 #include <cstdint>
 #include <cstdio>
@@ -13,21 +15,10 @@
 
 using engines::PrimeList;
 using engines::PrimeRun;
+using qtfree::check;
+using qtfree::withValue;
 
 namespace {
-
-int passed = 0;
-int failed = 0;
-
-void check(bool ok, const char* what, std::uint64_t detail = 0)
-{
-    if (ok) {
-        ++passed;
-        return;
-    }
-    ++failed;
-    std::printf("FAIL: %s (%llu)\n", what, static_cast<unsigned long long>(detail));
-}
 
 // The primes up to end by the sieve of Eratosthenes.
 std::vector<std::uint64_t> primesUpTo(std::uint64_t end)
@@ -86,7 +77,7 @@ void checkHolds(const PrimeList& list, const std::vector<std::uint64_t>& numbers
     const bool same = list.size() == numbers.size() && !list.empty() &&
                       list.back() == numbers.back() &&
                       std::equal(list.begin(), list.end(), numbers.begin(), numbers.end());
-    check(same, what, list.size());
+    check(same, withValue(what, list.size()));
     if (!same)
         return;
     std::uniform_int_distribution<std::uint64_t> index(0, numbers.size() - 1);
@@ -98,7 +89,7 @@ void checkHolds(const PrimeList& list, const std::vector<std::uint64_t>& numbers
         reads = reads && std::equal(list.iteratorAt(i), list.iteratorAt(i + steps),
                                     numbers.begin() + static_cast<std::ptrdiff_t>(i));
     }
-    check(reads, "reads by index and from any place agree", list.size());
+    check(reads, withValue("reads by index and from any place agree", list.size()));
 }
 
 void holdsWhatIsAppendedOneByOne(std::mt19937_64& random)
@@ -190,9 +181,8 @@ void storesAboutOneBytePerPrime(std::mt19937_64& random)
     const double perPrime = static_cast<double>(list.memoryBytes()) / static_cast<double>(list.size());
     std::printf("bytes per prime for %llu primes: %.4f\n",
                 static_cast<unsigned long long>(list.size()), perPrime);
-    check(perPrime <= 1.02, "about one byte per prime", list.memoryBytes());
-    check(list.memoryBytes() <= PrimeList::memoryBytesFor(list.size()) + 64,
-          "memory as reckoned for the count", list.memoryBytes());
+    check(perPrime <= 1.02, withValue("about one byte per prime", list.memoryBytes()));
+    check(list.memoryBytes() <= PrimeList::memoryBytesFor(list.size()) + 64, withValue("memory as reckoned for the count", list.memoryBytes()));
 }
 
 // Blocks follow one another through the chunks without holes or overlaps,
@@ -219,7 +209,7 @@ void layoutHoldsBeyondThirtyTwoBits()
     // 5 * 10^10 primes (those to about 1.3 * 10^12) in about 50 GB.
     const std::uint64_t count = 50'000'000'000;
     const std::uint64_t bytes = PrimeList::memoryBytesFor(count);
-    check(bytes >= count && bytes <= count + count / 50, "bytes for 5e10 primes", bytes);
+    check(bytes >= count && bytes <= count + count / 50, withValue("bytes for 5e10 primes", bytes));
     bool agree = true;
     for (std::uint64_t c : {std::uint64_t{1}, block, block + 1, std::uint64_t{1} << 32,
                             (std::uint64_t{1} << 32) + 1, count, std::uint64_t{1} << 50}) {
@@ -246,6 +236,5 @@ int main()
     storesAboutOneBytePerPrime(random);
     layoutHoldsBeyondThirtyTwoBits();
 
-    std::printf("%d passed, %d failed\n", passed, failed);
-    return failed == 0 ? 0 : 1;
+    return qtfree::report();
 }
