@@ -15,6 +15,8 @@
 #include <QStringConverter>
 #include <QtDebug>
 
+#include "utf8_lead.h"
+
 namespace Fncts {
 
 namespace {
@@ -37,31 +39,14 @@ public:
             high_ = 0xBF;
             return;
         }
-        if (byte < 0x80)
-            return;
-        low_ = 0x80;
-        high_ = 0xBF;
-        if (byte >= 0xC2 && byte <= 0xDF) {
-            pending_ = 1;
-        } else if (byte == 0xE0) {
-            pending_ = 2;
-            low_ = 0xA0;
-        } else if (byte == 0xED) {
-            pending_ = 2;
-            high_ = 0x9F;
-        } else if (byte >= 0xE1 && byte <= 0xEF) {
-            pending_ = 2;
-        } else if (byte == 0xF0) {
-            pending_ = 3;
-            low_ = 0x90;
-        } else if (byte >= 0xF1 && byte <= 0xF3) {
-            pending_ = 3;
-        } else if (byte == 0xF4) {
-            pending_ = 3;
-            high_ = 0x8F;
-        } else {
+        const platform::Utf8Lead lead = platform::utf8Lead(byte);
+        if (lead.continuations < 0) {
             bad_ = true;   // 80..C1 as a first byte, F5..FF
+            return;
         }
+        pending_ = lead.continuations;
+        low_ = lead.low;
+        high_ = lead.high;
     }
     // Whether the byte continues an unfinished character.
     bool expects(unsigned char byte) const { return !bad_ && pending_ > 0 && byte >= low_ && byte <= high_; }

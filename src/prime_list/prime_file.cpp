@@ -18,6 +18,7 @@
 
 #include "number_text.h"
 #include "safe_save.h"
+#include "utf8_lead.h"
 
 namespace PrimeFile {
 namespace {
@@ -484,24 +485,11 @@ struct Reader::State {
             character(b);
             return;
         }
-        if (b >= 0xC2 && b <= 0xDF) {
-            pending = 1;
-        } else if (b == 0xE0) {
-            pending = 2;
-            low = 0xA0;
-        } else if (b == 0xED) {
-            pending = 2;
-            high = 0x9F;
-        } else if (b >= 0xE1 && b <= 0xEF) {
-            pending = 2;
-        } else if (b == 0xF0) {
-            pending = 3;
-            low = 0x90;
-        } else if (b >= 0xF1 && b <= 0xF3) {
-            pending = 3;
-        } else if (b == 0xF4) {
-            pending = 3;
-            high = 0x8F;
+        const platform::Utf8Lead lead = platform::utf8Lead(b);
+        if (lead.continuations > 0) {
+            pending = lead.continuations;
+            low = lead.low;
+            high = lead.high;
         }
     }
 };
