@@ -15,8 +15,9 @@
 #include "sound.h"
 #include "win_prefs.h"
 #include "windows_fixture.h"
+#include "window_controls.h"
 
-using InfoPrefsTests::WindowsFixture;
+using WindowsTests::WindowsFixture;
 
 class TstWinPrefs : public QObject {
     Q_OBJECT
@@ -51,7 +52,7 @@ void TstWinPrefs::init()
 
 void TstWinPrefs::cleanup()
 {
-    delete QPointer<WinPrefs>(WinPrefs::instance()).data();
+    delete WindowsFixture::existing<WinPrefs>();
     fixture_.reset();
     mainWindow_.reset();
 }
@@ -76,7 +77,7 @@ void TstWinPrefs::placesEveryControl()
 {
     QFETCH(QString, className);
     QFETCH(QRect, geometry);
-    WinPrefs* dialog = WinPrefs::instance();
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
     const auto* control = dialog->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
@@ -87,11 +88,11 @@ void TstWinPrefs::placesEveryControl()
     const Qt::WindowFlags flags = dialog->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint) && !flags.testFlag(Qt::WindowMinMaxButtonsHint));
     QCOMPARE(dialog->windowTitle(), QStringLiteral(u"Préférences"));
-    QCOMPARE(dialog->CheckBoxAutoUpdt()->text(), QStringLiteral(u"Vérifier automatiquement les mises à jour"));
-    QCOMPARE(dialog->StTextVolume()->text(), QStringLiteral("Effets sonores :"));
-    QCOMPARE(dialog->SliderVol()->minimum(), 0);
-    QCOMPARE(dialog->SliderVol()->maximum(), 100);
-    QCOMPARE(dialog->SliderVol()->pageStep(), 20);
+    QCOMPARE(TestSupport::child<QCheckBox>(dialog, "CheckBoxAutoUpdt")->text(), QStringLiteral(u"Vérifier automatiquement les mises à jour"));
+    QCOMPARE(TestSupport::child<QLabel>(dialog, "StTextVolume")->text(), QStringLiteral("Effets sonores :"));
+    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->minimum(), 0);
+    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->maximum(), 100);
+    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->pageStep(), 20);
     QVERIFY(!dialog->LabBlockUI(0)->isVisibleTo(dialog) && dialog->LabBlockUI(2) == nullptr);
 }
 
@@ -111,7 +112,7 @@ void TstWinPrefs::placedBelowTheTopOfTheMainWindow()
     QFETCH(QRect, mainWindow);
     QFETCH(QPoint, expected);
     mainWindow_->setGeometry(mainWindow);
-    WinPrefs* dialog = WinPrefs::instance();
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
     QCOMPARE(dialog->geometry().topLeft(), expected);
 }
 
@@ -130,10 +131,10 @@ void TstWinPrefs::opensWithTheStoredSettings()
     QFETCH(bool, autoCheck);
     fixture_->app.DefVolSon(volume, true);
     fixture_->app.AutoCheckUpdt = autoCheck;
-    WinPrefs* dialog = WinPrefs::instance();
-    QCOMPARE(dialog->SliderVol()->value(), volume);
-    QCOMPARE(dialog->SliderVol()->toolTip(), QString::number(volume));
-    QCOMPARE(dialog->CheckBoxAutoUpdt()->isChecked(), autoCheck);
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
+    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->value(), volume);
+    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->toolTip(), QString::number(volume));
+    QCOMPARE(TestSupport::child<QCheckBox>(dialog, "CheckBoxAutoUpdt")->isChecked(), autoCheck);
     // Reading the settings changes nothing.
     QCOMPARE(fixture_->app.DefVolSon(-1, false), qint16(volume));
 }
@@ -165,25 +166,25 @@ void TstWinPrefs::okStoresAndCancelDrops()
     fixture_->modals.onShown = [&](QDialog* shown) {
         auto* dialog = static_cast<WinPrefs*>(shown);
         QVERIFY(!Fncts::DrapMenu);
-        dialog->CheckBoxAutoUpdt()->setChecked(true);
-        dialog->SliderVol()->setValue(newVolume);
-        tooltip = dialog->SliderVol()->toolTip();
+        TestSupport::child<QCheckBox>(dialog, "CheckBoxAutoUpdt")->setChecked(true);
+        TestSupport::child<QSlider>(dialog, "SliderVol")->setValue(newVolume);
+        tooltip = TestSupport::child<QSlider>(dialog, "SliderVol")->toolTip();
         switch (answer) {
         case 0:
-            QTest::mouseClick(dialog->PushButtOk(), Qt::LeftButton);
+            QTest::mouseClick(TestSupport::child<QPushButton>(dialog, "PushButtOk"), Qt::LeftButton);
             break;
         case 1:
             QTest::keyClick(dialog, Qt::Key_Return);
             break;
         case 2:
-            QTest::mouseClick(dialog->PushButtAnnuler(), Qt::LeftButton);
+            QTest::mouseClick(TestSupport::child<QPushButton>(dialog, "PushButtAnnuler"), Qt::LeftButton);
             break;
         default:
             QTest::keyClick(dialog, Qt::Key_Escape);
             break;
         }
     };
-    QPointer<WinPrefs> dialog(WinPrefs::instance());
+    QPointer<WinPrefs> dialog(fixture_->open<WinPrefs>());
     dialog->ShowModal();
 
     QVERIFY(dialog.isNull());
@@ -208,7 +209,7 @@ void TstWinPrefs::everyOtherCloseRoadIsRefused_data()
 void TstWinPrefs::everyOtherCloseRoadIsRefused()
 {
     QFETCH(int, road);
-    WinPrefs* dialog = WinPrefs::instance();
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
     dialog->show();
     QVERIFY(QTest::qWaitForWindowExposed(dialog));
     switch (road) {
@@ -225,7 +226,7 @@ void TstWinPrefs::everyOtherCloseRoadIsRefused()
     QCOMPARE(fixture_->seams.beeper.count(), 1);
     QVERIFY(dialog->isVisible());
     QVERIFY(!Fncts::DrapMenu);
-    QCOMPARE(WinPrefs::instance(), dialog);
+    QCOMPARE(WindowsFixture::existing<WinPrefs>(), dialog);
 }
 
 QTEST_MAIN(TstWinPrefs)

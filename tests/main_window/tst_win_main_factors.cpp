@@ -14,6 +14,7 @@
 #include "masked_line_edit.h"
 #include "progress_wheel.h"
 #include "started_program.h"
+#include "window_controls.h"
 
 using namespace MainWindowTests;
 using TestSupport::HeldCalculation;
@@ -50,8 +51,8 @@ private:
     void setNumber(const QString& text, bool grouped = true)
     {
         Fncts::AinitProg = false;
-        window_->CheckBoxFormatAuto->setChecked(grouped);
-        window_->EditFieldNbre->setText(text);
+        TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->setChecked(grouped);
+        TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(text);
         Fncts::AinitProg = true;
     }
 
@@ -87,11 +88,11 @@ void TstWinMainFactors::showsTheFactorsOrRefuses()
     QFETCH(bool, grouped);
     setNumber(number, grouped);
     window_->DecompPremDeb(false);
-    QTRY_VERIFY(!window_->CalculEnCours);
-    QTEST(window_->TxtAreaDecomp1er->toPlainText(), "shown");
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
+    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QTEST(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), "shown");
+    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!window_->ProgressWheel1->isVisible());
+    QVERIFY(!TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
 
@@ -100,26 +101,26 @@ void TstWinMainFactors::theLastKnownPrimeChoosesTheRoad()
     // 8 is not below the last known prime, 7: the quick attempt, done on return.
     setNumber(QStringLiteral("8"));
     window_->DecompPremDeb(false);
-    QVERIFY(!window_->CalculEnCours);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 2"));
+    QVERIFY(!window_->Calculation().CalculEnCours());
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 2 x 2"));
 
     // 6 is below it: the background road, with the busy look until the hand-off.
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
-    QVERIFY(window_->CalculEnCours);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), waiting);
-    QVERIFY(window_->ProgressWheel1->isVisible());
+    QVERIFY(window_->Calculation().CalculEnCours());
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), waiting);
+    QVERIFY(TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!window_->PushButtonPressPapPrem->isEnabled());
-    QVERIFY(window_->EditFieldNbre->isEnabled() && window_->EditFieldBaseOrg->isEnabled());
+    QVERIFY(!TestSupport::child<CopyButton>(window_, "PushButtonPressPapPrem")->isEnabled());
+    QVERIFY(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->isEnabled() && TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->isEnabled());
     held.release();
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
-    QVERIFY(!window_->CalculEnCours);
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 3"));
+    QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(window_->PushButtonPressPapPrem->isEnabled());
-    QVERIFY(!window_->ProgressWheel1->isVisible());
-    QCOMPARE(window_->ThrNo, std::int16_t{3});
+    QVERIFY(TestSupport::child<CopyButton>(window_, "PushButtonPressPapPrem")->isEnabled());
+    QVERIFY(!TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
+    QCOMPARE(window_->ThrNo(), std::int16_t{3});
 }
 
 void TstWinMainFactors::aPassedDeadlineInvitesToDecompose()
@@ -130,77 +131,77 @@ void TstWinMainFactors::aPassedDeadlineInvitesToDecompose()
     clock.setAutoAdvance(60);
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(false);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), invitation);
-    QVERIFY(window_->PushButtDecomposer->isEnabled());
-    QVERIFY(!window_->CalculEnCours);
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), invitation);
+    QVERIFY(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::ArretUrg);
 
     // The Decompose button runs it in the background, without a deadline.
-    HeldCalculation held(WinMain::Calculation());
-    QTest::mouseClick(window_->PushButtDecomposer, Qt::LeftButton);
+    HeldCalculation held(WinMain::instance()->Calculation());
+    QTest::mouseClick(TestSupport::child<QPushButton>(window_, "PushButtDecomposer"), Qt::LeftButton);
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), waiting);
-    QVERIFY(window_->ProgressWheel1->isVisible());
+    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), waiting);
+    QVERIFY(TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
     held.release();
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("999 999 999 989"));
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("999 999 999 989"));
+    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
 }
 
 void TstWinMainFactors::escapeStopsABackgroundRunOnce()
 {
     // Escape while nothing runs: no stop request.
-    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Escape);
+    QTest::keyClick(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);
 
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
     QTRY_VERIFY(held.holding());
-    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Escape);
+    QTest::keyClick(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), invitation);
-    QVERIFY(window_->PushButtDecomposer->isEnabled());
-    QVERIFY(!window_->CalculEnCours);
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), invitation);
+    QVERIFY(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!window_->ProgressWheel1->isVisible());
+    QVERIFY(!TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
 }
 
 void TstWinMainFactors::typingWaitsForTheBackgroundRun()
 {
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
-    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
-    window_->FocusNbre = true;
-    QTest::keyClicks(window_->EditFieldNbre, QStringLiteral("0"));
+    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus(Qt::MouseFocusReason);
+    window_->typing().FocusNbre = true;
+    QTest::keyClicks(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("0"));
     QTest::qWait(80);
     // The recalculation is re-armed while the run lasts.
-    QVERIFY(window_->TimerTempo->isActive());
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), waiting);
+    QVERIFY(TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), waiting);
     held.release();
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("3C"));
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("3C"));
 }
 
 void TstWinMainFactors::aResultWaitsForTheOpenDialog()
 {
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
 
     bool shownDuringDialog = true;
     program_.seams.dialogs.onShow = [&] {
         held.release();
-        WinMain::Calculation().waitUntilIdle();
+        WinMain::instance()->Calculation().waitUntilIdle();
         // A modal dialog runs the event loop: the hand-off fires and waits.
         QTest::qWait(150);
-        shownDuringDialog = window_->TxtAreaDecomp1er->toPlainText() != waiting;
+        shownDuringDialog = TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText() != waiting;
     };
     Fncts::MyDialogBox(QStringLiteral("question"), QString(), QStringLiteral("Ok"), QString(), QString(), 0, nullptr);
     program_.seams.dialogs.onShow = nullptr;
     QVERIFY(!shownDuringDialog);
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 3"));
 }
 
 void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
@@ -208,16 +209,16 @@ void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
     // The job has found the factors; its hand-off has not run yet.
-    WinMain::Calculation().waitUntilIdle();
+    WinMain::instance()->Calculation().waitUntilIdle();
     Fncts::ArretUrg = true;
-    QTRY_VERIFY(!window_->CalculEnCours);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), invitation);
-    QVERIFY(window_->PushButtDecomposer->isEnabled());
+    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), invitation);
+    QVERIFY(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
 }
 
 void TstWinMainFactors::quittingStopsTheRunThenQuits()
 {
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
     QTRY_VERIFY(held.holding());
@@ -228,7 +229,7 @@ void TstWinMainFactors::quittingStopsTheRunThenQuits()
     QCOMPARE(program_.seams.dialogs.messages.first().action, QStringLiteral("Stopper et quitter"));
     QVERIFY(Fncts::ArretUrg);
     QCOMPARE(runUntilQuit(), 0);
-    QVERIFY(!WinMain::Calculation().running());
+    QVERIFY(!WinMain::instance()->Calculation().running());
     QVERIFY(program_.app.DrapOkQuit);
 }
 

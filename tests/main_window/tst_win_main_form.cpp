@@ -20,6 +20,7 @@
 #include "segmented_button.h"
 #include "started_program.h"
 #include "url_connection.h"
+#include "window_controls.h"
 
 using MainWindowTests::StartedProgram;
 
@@ -173,8 +174,8 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
 {
     QApplication::setActiveWindow(window_);
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    window_->EditFieldNbre->setFocus();
-    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
+    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus();
+    QCOMPARE(QApplication::focusWidget(), TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"));
 
     // The named control that holds the focus (a radio button stands for its group).
     const auto focusedControl = [] {
@@ -196,19 +197,19 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
 
     // The group is one stop, on the selected button, whichever it is and
     // however it was chosen; backwards too.
-    RadioGroup* alphabet = window_->RadGrp09AZ;
-    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
+    RadioGroup* alphabet = TestSupport::child<RadioGroup>(window_, "RadGrp09AZ");
+    QCOMPARE(QApplication::focusWidget(), TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"));
     for (int selected : {1, 0, 1}) {
         alphabet->setSelectedIndex(selected);
-        window_->EditFieldBaseOrg->setFocus();
+        TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window_->EditFieldMonnaies);
+        QCOMPARE(QApplication::focusWidget(), TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies"));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), window_->EditFieldBaseOrg);
+        QCOMPARE(QApplication::focusWidget(), TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"));
     }
 }
 
@@ -216,8 +217,8 @@ void TstWinMainForm::fieldsTakePastesOfAnyLength()
 {
     const QString longText(40'000, QLatin1Char('7'));
     QGuiApplication::clipboard()->setText(longText);
-    for (QLineEdit* field : {window_->EditFieldBaseOrg, window_->EditFieldMonnaies, window_->EditFieldMonnaie,
-                             window_->EditFieldCentimes, window_->EditFieldCentime}) {
+    for (QLineEdit* field : {TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies"), TestSupport::child<QLineEdit>(window_, "EditFieldMonnaie"),
+                             TestSupport::child<QLineEdit>(window_, "EditFieldCentimes"), TestSupport::child<QLineEdit>(window_, "EditFieldCentime")}) {
         const QString before = field->text();
         field->clear();
         field->paste();
@@ -243,7 +244,7 @@ void TstWinMainForm::keepsFieldColoursInTheDarkAppearance()
         QCOMPARE(control->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
         QCOMPARE(control->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
     }
-    QCOMPARE(window_->StaticTextEnBase10->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(TestSupport::child<QLabel>(window_, "StaticTextEnBase10")->palette().color(QPalette::WindowText), QColor(Qt::black));
     QApplication::setPalette(light);
 }
 
@@ -262,29 +263,29 @@ void TstWinMainForm::drawsTheCopySign()
 
 void TstWinMainForm::fixesDesignTexts()
 {
-    QCOMPARE(window_->RadGrp09AZ->button(0)->text(), QStringLiteral("01…89AB…YZ"));
-    QCOMPARE(window_->RadGrp09AZ->button(1)->text(), QStringLiteral("AB…YZ01…89"));
-    QCOMPARE(window_->CheckBoxTrUnion->text(), QStringLiteral("-"));
-    QCOMPARE(window_->GroupBoxLettre->title(), QStringLiteral("Conversion en Lettres"));
-    QCOMPARE(window_->GroupBox1->title(), QStringLiteral("Conversion de Base"));
-    QCOMPARE(window_->GroupBox2->title(), QStringLiteral("Décomposition en Nombres Premiers"));
-    QCOMPARE(window_->PushButtDecomposer->text(), QStringLiteral("Décomposer"));
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
-    QCOMPARE(window_->CheckBoxMajusc->text(), QStringLiteral("Première lettre en majuscule"));
-    QCOMPARE(window_->CheckBoxFormatAuto->text(), QStringLiteral("Format Auto"));
-    QCOMPARE(window_->SegButtListNb1ers->segmentCount(), 1);
-    QCOMPARE(window_->EditFieldNbre->mask(), QStringLiteral("999999999999.99"));
-    QVERIFY(window_->EditFieldBaseDest->isReadOnly());
-    QVERIFY(window_->TxtAreaLettres->isReadOnly() && window_->TxtAreaDecomp1er->isReadOnly());
+    QCOMPARE(TestSupport::child<RadioGroup>(window_, "RadGrp09AZ")->button(0)->text(), QStringLiteral("01…89AB…YZ"));
+    QCOMPARE(TestSupport::child<RadioGroup>(window_, "RadGrp09AZ")->button(1)->text(), QStringLiteral("AB…YZ01…89"));
+    QCOMPARE(TestSupport::child<QCheckBox>(window_, "CheckBoxTrUnion")->text(), QStringLiteral("-"));
+    QCOMPARE(TestSupport::child<QGroupBox>(window_, "GroupBoxLettre")->title(), QStringLiteral("Conversion en Lettres"));
+    QCOMPARE(TestSupport::child<QGroupBox>(window_, "GroupBox1")->title(), QStringLiteral("Conversion de Base"));
+    QCOMPARE(TestSupport::child<QGroupBox>(window_, "GroupBox2")->title(), QStringLiteral("Décomposition en Nombres Premiers"));
+    QCOMPARE(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->text(), QStringLiteral("Décomposer"));
+    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QCOMPARE(TestSupport::child<QCheckBox>(window_, "CheckBoxMajusc")->text(), QStringLiteral("Première lettre en majuscule"));
+    QCOMPARE(TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->text(), QStringLiteral("Format Auto"));
+    QCOMPARE(TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->segmentCount(), 1);
+    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->mask(), QStringLiteral("999999999999.99"));
+    QVERIFY(TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->isReadOnly());
+    QVERIFY(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->isReadOnly() && TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->isReadOnly());
     QVERIFY(window_->LabBlockUI(0) != nullptr && window_->LabBlockUI(1) != nullptr);
     QVERIFY(window_->LabBlockUI(2) == nullptr);
     QVERIFY(!window_->LabBlockUI(0)->isVisible());
-    QCOMPARE(window_->NbreNbPparLigne, std::int16_t(10));
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
 }
 
 void TstWinMainForm::pressTogglesTheListSegment()
 {
-    SegmentedButton* list = window_->SegButtListNb1ers;
+    SegmentedButton* list = TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers");
     QSignalSpy pressed(list, &SegmentedButton::pressed);
     auto* segment = list->findChild<QPushButton*>();
     QCOMPARE(segment->text(), QStringLiteral("Liste Nb 1ers"));

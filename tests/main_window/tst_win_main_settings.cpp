@@ -10,6 +10,7 @@
 #include "radio_group.h"
 #include "segmented_button.h"
 #include "started_program.h"
+#include "window_controls.h"
 
 using namespace MainWindowTests;
 
@@ -67,19 +68,19 @@ void TstWinMainSettings::settingsReachTheControlsAndComeBack()
     writePrefs(QStringList{"Deja Envoye Don 03 :@: True"} + kept);
     WinMain* window = program_->start();
 
-    QVERIFY(window->CheckBoxMajusc->isChecked());
-    QVERIFY(window->SegButtListNb1ers->isSegmentSelected(0));
-    QCOMPARE(window->NbreNbPparLigne, std::int16_t(12));
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
-    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 34);
-    QCOMPARE(window->RadGrp09AZ->selectedIndex(), 1);
-    QVERIFY(!window->CheckBoxFormatAuto->isChecked());
-    QVERIFY(window->CheckBoxTrUnion->isChecked());
-    QCOMPARE(window->PopupMenuLg->currentIndex(), 2);
-    QCOMPARE(window->EditFieldMonnaie->text(), QStringLiteral("franc"));
-    QCOMPARE(window->EditFieldCentime->text(), QStringLiteral("rappen"));
-    QCOMPARE(window->EditFieldMonnaies->text(), QStringLiteral("francs"));
-    QCOMPARE(window->EditFieldCentimes->text(), QStringLiteral("rappens"));
+    QVERIFY(TestSupport::child<QCheckBox>(window, "CheckBoxMajusc")->isChecked());
+    QVERIFY(TestSupport::child<SegmentedButton>(window, "SegButtListNb1ers")->isSegmentSelected(0));
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(12));
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 8);
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")->currentIndex(), 34);
+    QCOMPARE(TestSupport::child<RadioGroup>(window, "RadGrp09AZ")->selectedIndex(), 1);
+    QVERIFY(!TestSupport::child<QCheckBox>(window, "CheckBoxFormatAuto")->isChecked());
+    QVERIFY(TestSupport::child<QCheckBox>(window, "CheckBoxTrUnion")->isChecked());
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuLg")->currentIndex(), 2);
+    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldMonnaie")->text(), QStringLiteral("franc"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldCentime")->text(), QStringLiteral("rappen"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldMonnaies")->text(), QStringLiteral("francs"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldCentimes")->text(), QStringLiteral("rappens"));
 
     QVERIFY(!window->close());   // the closing check writes the preferences
     const QStringList written = prefsLines();
@@ -93,10 +94,10 @@ void TstWinMainSettings::rowsOutOfRangeKeepTheDefaults()
     writePrefs({"Deja Envoye Don 03 :@: True", "Base Org :@: 40", "Base Dest :@: -1", "Nbre Base 09AZ :@: 5",
                 "Nbre Nb Prem par Lignes :@: 0"});
     WinMain* window = program_->start();
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 14);
-    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 0);
-    QCOMPARE(window->RadGrp09AZ->selectedIndex(), 0);
-    QCOMPARE(window->NbreNbPparLigne, std::int16_t(10));
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")->currentIndex(), 0);
+    QCOMPARE(TestSupport::child<RadioGroup>(window, "RadGrp09AZ")->selectedIndex(), 0);
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
 }
 
 void TstWinMainSettings::busyFlagReachesTheNineteenControls()
@@ -119,7 +120,7 @@ void TstWinMainSettings::busyFlagReachesTheNineteenControls()
                          "PushButtonPressPapLettr", "PushButtDecomposer"};
     expected.sort();
     QCOMPARE(disabled, expected);   // the Decompose button is disabled by design, not by the flag
-    QVERIFY(window->EditFieldNbre->isEnabled() && window->EditFieldBaseOrg->isEnabled());
+    QVERIFY(TestSupport::child<MaskedLineEdit>(window, "EditFieldNbre")->isEnabled() && TestSupport::child<QLineEdit>(window, "EditFieldBaseOrg")->isEnabled());
 
     Fncts::DrapMenu = true;
     program_->app.EnableMenuBoutons();

@@ -22,6 +22,7 @@
 #include "started_program.h"
 #include "win_infos.h"
 #include "url_connection.h"
+#include "window_controls.h"
 
 using namespace MainWindowTests;
 
@@ -94,7 +95,7 @@ void TstWinMainStartup::verifyEndedWith(const QString& reason)
     QVERIFY(Fncts::DossierPref.isNil());
     QVERIFY(!Fncts::AinitProg);
     QVERIFY(program_->app.DrapOkQuit);
-    QVERIFY(window->TimerQuit->isActive());
+    QVERIFY(TestSupport::child<QTimer>(window, "TimerQuit")->isActive());
 
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(!QFile::exists(prefsFilePath()));
@@ -144,7 +145,7 @@ void TstWinMainStartup::refusedStartUpLeavesThePreferencesAlone()
     WinMain* window = program_->start();
     QCOMPARE(program_->app.DefVolSon(-1, false), qint16(50));
     QVERIFY(!program_->app.DejaDonne && !program_->app.AutoCheckUpdt);
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), -1);
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), -1);
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
@@ -174,10 +175,10 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
         auto* infos = qobject_cast<WinInfos*>(dialog);
         QVERIFY(infos);
         notesBefore = program_->seams.dialogs.messages.size();
-        ownText = infos->TexteInfo()->toPlainText().startsWith(Localisation::Infos_Texte())
-                  && !infos->BevButtDejDon()->isVisible();
+        ownText = TestSupport::child<QTextEdit>(infos, "TexteInfo")->toPlainText().startsWith(Localisation::Infos_Texte())
+                  && !TestSupport::child<BevelButton>(infos, "BevButtDejDon")->isVisible();
         QVERIFY(!Fncts::AinitProg);
-        infos->BoutonOk()->click();
+        TestSupport::child<QPushButton>(infos, "BoutonOk")->click();
     };
     WinMain* window = program_->start();
     QCOMPARE(program_->modals.shown.size(), 1);
@@ -199,24 +200,24 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
     QVERIFY(Fncts::DrapMenu);
     QVERIFY(Fncts::AinitProg);
     QVERIFY(Fncts::AlertVerAjour);   // no automatic check without preferences
-    QVERIFY(!window->URLCnctVerMaJ->isBusy());
+    QVERIFY(!TestSupport::child<UrlConnection>(window, "URLCnctVerMaJ")->isBusy());
     QVERIFY(!program_->app.DrapOkQuit);
-    QVERIFY(window->DrapTimerNbre);
-    QVERIFY(window->FocusNbre);
-    QVERIFY(!window->FocusBase);
-    QVERIFY(!window->CalculEnCours);
-    QCOMPARE(window->NbreMax, std::uint64_t{999'999'999'999});
+    QVERIFY(window->typing().DrapTimerNbre);
+    QVERIFY(window->typing().FocusNbre);
+    QVERIFY(!window->typing().FocusBase);
+    QVERIFY(!window->Calculation().CalculEnCours());
+    QCOMPARE(App::instance()->NbreMax, std::uint64_t{999'999'999'999});
     QCOMPARE(window->Nbres_Premiers().range(0, 10), (std::vector<std::uint64_t>{2, 3, 5, 7}));
-    QVERIFY(window->CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
-    QCOMPARE(window->StaticTextEnBase10->text(), QStringLiteral("en base 10"));
-    for (const QComboBox* bases : {window->PopupMenuBaseOrg, window->PopupMenuBaseDest}) {
+    QVERIFY(TestSupport::child<QCheckBox>(window, "CheckBoxFormatAuto")->isEnabled());   // the controls follow the free interface
+    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextEnBase10")->text(), QStringLiteral("en base 10"));
+    for (const QComboBox* bases : {TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg"), TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")}) {
         QCOMPARE(bases->count(), 35);
         QCOMPARE(bases->itemText(0), QStringLiteral("en base 2"));
         QCOMPARE(bases->itemText(34), QStringLiteral("en base 36"));
     }
     // The preferences' defaults: base 16 to base 2.
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 14);
-    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 0);
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 14);
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")->currentIndex(), 0);
     QVERIFY(QDir(prefsFolderPath()).exists());
     QCOMPARE(program_->seams.beeper.count(), 0);
 }
@@ -228,7 +229,7 @@ void TstWinMainStartup::normalRunShowsNothing()
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(program_->modals.shown.isEmpty());
     QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
+    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 8);
     QVERIFY(window->isVisible());
 }
 
@@ -240,10 +241,10 @@ void TstWinMainStartup::laterStartShowsTheDonationAppealUntilGiven()
     program_->modals.onShown = [&](QDialog* dialog) {
         auto* infos = qobject_cast<WinInfos*>(dialog);
         QVERIFY(infos);
-        appeal = infos->TexteInfo()->toPlainText();
-        alreadyGivenShown = infos->BevButtDejDon()->isVisible();
+        appeal = TestSupport::child<QTextEdit>(infos, "TexteInfo")->toPlainText();
+        alreadyGivenShown = TestSupport::child<BevelButton>(infos, "BevButtDejDon")->isVisible();
         QVERIFY(!Fncts::AinitProg);
-        infos->BevButtDejDon()->click();
+        TestSupport::child<BevelButton>(infos, "BevButtDejDon")->click();
     };
     program_->start();
     QVERIFY(program_->seams.dialogs.messages.isEmpty());   // no first-run note
@@ -298,7 +299,7 @@ void TstWinMainStartup::loadsThePrimeFileOfThePreferences()
 
     WinMain* window = program_->start();
     QCOMPARE(TestSupport::listOf(window->Nbres_Premiers()), primes);
-    QCOMPARE(window->Nb_NbrePcharg, loaded);
+    QCOMPARE(window->Calculation().Nb_NbrePcharg(), loaded);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QCOMPARE(program_->seams.beeper.count(), 0);
     QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
@@ -331,11 +332,11 @@ void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay()
                 QStringLiteral("Deja Envoye Don 03 :@: True"),
                 QStringLiteral("Auto Check Update :@: ") + (autoCheck ? QStringLiteral("True") : QStringLiteral("False"))});
     WinMain* window = program_->start();
-    QCOMPARE(window->URLCnctVerMaJ->isBusy(), sent);
+    QCOMPARE(TestSupport::child<UrlConnection>(window, "URLCnctVerMaJ")->isBusy(), sent);
     QCOMPARE(Fncts::AlertVerAjour, !sent);
     if (sent) {
         // The silent check ends in the parser, which says nothing of a failure.
-        QTRY_VERIFY(!window->URLCnctVerMaJ->isBusy());
+        QTRY_VERIFY(!TestSupport::child<UrlConnection>(window, "URLCnctVerMaJ")->isBusy());
         QTRY_VERIFY(Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour);
         QVERIFY(program_->seams.dialogs.messages.isEmpty());
     }

@@ -11,6 +11,7 @@
 #include "copy_button.h"
 #include "masked_line_edit.h"
 #include "started_program.h"
+#include "window_controls.h"
 
 using namespace MainWindowTests;
 
@@ -85,32 +86,32 @@ void TstWinMainWords::spellsTheNumberWithItsCurrency()
     QFETCH(bool, capital);
     QFETCH(QString, plural);
     Fncts::AinitProg = false;
-    window_->EditFieldNbre->setText(number);
-    window_->PopupMenuLg->setCurrentIndex(language);
-    window_->CheckBoxTrUnion->setChecked(hyphens);
-    window_->CheckBoxMajusc->setChecked(capital);
-    window_->EditFieldMonnaies->setText(plural);
+    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(number);
+    TestSupport::child<QComboBox>(window_, "PopupMenuLg")->setCurrentIndex(language);
+    TestSupport::child<QCheckBox>(window_, "CheckBoxTrUnion")->setChecked(hyphens);
+    TestSupport::child<QCheckBox>(window_, "CheckBoxMajusc")->setChecked(capital);
+    TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(plural);
     Fncts::AinitProg = true;
 
     window_->ConvNbreLettresD();
 
-    QTEST(window_->TxtAreaLettres->toPlainText(), "words");
+    QTEST(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), "words");
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
 
 void TstWinMainWords::copyButtonsPutTheirResultOnTheClipboard()
 {
-    window_->EditFieldBaseOrg->setText(QStringLiteral("12 D6 87"));
-    window_->EditFieldBaseDest->setText(QStringLiteral("#Erreur Nbre !"));
-    window_->TxtAreaDecomp1er->setPlainText(QStringLiteral("127 x 9 721"));
-    window_->TxtAreaLettres->setPlainText(QStringLiteral("sept euros zéro centime"));
+    TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setText(QStringLiteral("12 D6 87"));
+    TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->setText(QStringLiteral("#Erreur Nbre !"));
+    TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->setPlainText(QStringLiteral("127 x 9 721"));
+    TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->setPlainText(QStringLiteral("sept euros zéro centime"));
     TestSupport::FakeClipboard& clipboard = program_.seams.clipboard;
     clipboard.texts.clear();
 
-    QTest::mouseClick(window_->PushButtonPressPapBOrg, Qt::LeftButton);
-    QTest::mouseClick(window_->PushButtonPressPapBDest, Qt::LeftButton);
-    QTest::mouseClick(window_->PushButtonPressPapPrem, Qt::LeftButton);
-    QTest::mouseClick(window_->PushButtonPressPapLettr, Qt::LeftButton);
+    QTest::mouseClick(TestSupport::child<CopyButton>(window_, "PushButtonPressPapBOrg"), Qt::LeftButton);
+    QTest::mouseClick(TestSupport::child<CopyButton>(window_, "PushButtonPressPapBDest"), Qt::LeftButton);
+    QTest::mouseClick(TestSupport::child<CopyButton>(window_, "PushButtonPressPapPrem"), Qt::LeftButton);
+    QTest::mouseClick(TestSupport::child<CopyButton>(window_, "PushButtonPressPapLettr"), Qt::LeftButton);
     QCOMPARE(clipboard.texts, (QStringList{"12 D6 87", "#Erreur Nbre !", "127 x 9 721", "sept euros zéro centime"}));
     QCOMPARE(program_.seams.beeper.count(), 0);
 }
@@ -122,12 +123,12 @@ void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
     seams.beeper.ticks.clear();
     seams.keyboard.held = Qt::AltModifier;
     Fncts::AinitProg = false;
-    window_->EditFieldMonnaie->setText(QStringLiteral("dollar"));
-    window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
-    window_->EditFieldCentime->setText(QStringLiteral("cent"));
-    window_->EditFieldCentimes->setText(QStringLiteral("cents"));
-    window_->EditFieldNbre->setText(QStringLiteral("2"));
-    window_->PopupMenuLg->setCurrentIndex(1);
+    TestSupport::child<QLineEdit>(window_, "EditFieldMonnaie")->setText(QStringLiteral("dollar"));
+    TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(QStringLiteral("dollars"));
+    TestSupport::child<QLineEdit>(window_, "EditFieldCentime")->setText(QStringLiteral("cent"));
+    TestSupport::child<QLineEdit>(window_, "EditFieldCentimes")->setText(QStringLiteral("cents"));
+    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(QStringLiteral("2"));
+    TestSupport::child<QComboBox>(window_, "PopupMenuLg")->setCurrentIndex(1);
 
     // Before the end of start-up: nothing at all.
     window_->PushButtonPressPapLettr_Pressed();
@@ -139,16 +140,16 @@ void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
     QCOMPARE(seams.dialogs.messages.size(), 1);
     QCOMPARE(seams.dialogs.messages.first().text, QStringLiteral("Remettre les devises par défaut ?"));
     QCOMPARE(seams.dialogs.messages.first().cancel, QStringLiteral("Annuler"));
-    QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("dollars"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->text(), QStringLiteral("dollars"));
 
     seams.dialogs.answers = {1};
     window_->PushButtonPressPapLettr_Pressed();
-    QCOMPARE(window_->EditFieldMonnaie->text(), QStringLiteral("euro"));
-    QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("euros"));
-    QCOMPARE(window_->EditFieldCentime->text(), QStringLiteral("centime"));
-    QCOMPARE(window_->EditFieldCentimes->text(), QStringLiteral("centimes"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldMonnaie")->text(), QStringLiteral("euro"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->text(), QStringLiteral("euros"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldCentime")->text(), QStringLiteral("centime"));
+    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldCentimes")->text(), QStringLiteral("centimes"));
     // Each new name reran the words.
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("deux euros zéro centime"));
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), QStringLiteral("deux euros zéro centime"));
     QCOMPARE(seams.beeper.count(), 2);
     QVERIFY(seams.clipboard.texts.isEmpty());
     seams.keyboard.held = Qt::NoModifier;

@@ -18,6 +18,7 @@
 #include "service_list.h"
 #include "fncts_flags.h"
 #include "win_charg_sauv_nb1ers.h"
+#include "window_controls.h"
 
 namespace {
 
@@ -51,10 +52,8 @@ private slots:
 private:
     TestSupport::SeamFakes seams_;
     App app_;
-    std::uint64_t loaded_ = 0;
     QTemporaryDir dir_;
 
-    WinChargSauvNb1ers::FileState shared(std::int16_t perLine = 10) { return {loaded_, perLine}; }
     Primes listed() { return TestSupport::listOf(app_.Calculation()); }
 };
 
@@ -66,26 +65,27 @@ void TstWinChargSauvNb1ers::init()
     Fncts::DrapMenu = true;
     app_.FichNbPrems = FolderItem();
     TestSupport::setList(app_.Calculation(), {2, 3, 5, 7, 11, 13});
-    loaded_ = 6;
+    app_.Calculation().setNb_NbrePcharg(6);
+    app_.NbreNbPparLigne = 10;
 }
 
 void TstWinChargSauvNb1ers::formFollowsTheDesign()
 {
-    WinChargSauvNb1ers window(shared());
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     QCOMPARE(window.windowTitle(), QStringLiteral("… Lect/Sauv Nombres Premiers …"));
     QCOMPARE(window.size(), QSize(400, 72));
     QCOMPARE(window.minimumSize(), window.maximumSize());
     QVERIFY(window.isModal());
     QVERIFY(!(window.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
 
-    QCOMPARE(window.ProgBarNb1ers->objectName(), QStringLiteral("ProgBarNb1ers"));
-    QCOMPARE(window.ProgBarNb1ers->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
-    QCOMPARE(window.ProgBarNb1ers->maximum(), 100);
-    QCOMPARE(window.ProgBarNb1ers->value(), 0);
-    QCOMPARE(window.StaticTextFormNbre->objectName(), QStringLiteral("StaticTextFormNbre"));
-    QCOMPARE(window.StaticTextFormNbre->geometry(), QRect(20, 7, 360, 20));
-    QCOMPARE(window.StaticTextFormNbre->text(), QStringLiteral("Formatage des nombres"));
-    QCOMPARE(window.StaticTextFormNbre->font().pointSize(), 10);
+    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->objectName(), QStringLiteral("ProgBarNb1ers"));
+    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
+    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->maximum(), 100);
+    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->value(), 0);
+    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->objectName(), QStringLiteral("StaticTextFormNbre"));
+    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->geometry(), QRect(20, 7, 360, 20));
+    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->text(), QStringLiteral("Formatage des nombres"));
+    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->font().pointSize(), 10);
     QVERIFY(window.LabBlockUI(0) != nullptr && window.LabBlockUI(1) != nullptr);
     QVERIFY(!window.LabBlockUI(0)->isVisible());
     QCOMPARE(window.LabBlockUI(0)->geometry(), QRect(0, 0, 16, 16));
@@ -110,7 +110,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
     const QString path = dir_.filePath(QStringLiteral("held.txt"));
     app_.FichNbPrems = FolderItem(path);
 
-    WinChargSauvNb1ers window(shared());
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     QList<int> beepsAfter;
     bool shownMeanwhile = false;
     bool busyMeanwhile = false;
@@ -129,7 +129,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
         app_.quitting = false;
         shownMeanwhile = window.isVisible();
         busyMeanwhile = !Fncts::DrapMenu;
-        calculatingMeanwhile = app_.Calculation().state.CalculEnCours;
+        calculatingMeanwhile = app_.Calculation().CalculEnCours();
         jobs.release();
     });
     window.SaveNb1ers();
@@ -138,7 +138,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
     QVERIFY(shownMeanwhile);
     QVERIFY(busyMeanwhile);
     QVERIFY(calculatingMeanwhile);   // the typing road waits meanwhile
-    QVERIFY(!app_.Calculation().state.CalculEnCours);
+    QVERIFY(!app_.Calculation().CalculEnCours());
     QVERIFY(!window.isVisible());
     QCOMPARE(Fncts::DrapMenu, drapMenu);
     QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 6\n"));
@@ -148,7 +148,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
 void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
 {
     TestSupport::ManualTickSource clock(1000);
-    WinChargSauvNb1ers window(shared());
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     QList<bool> shown;
     QTimer::singleShot(100, &window, [&] {
         shown.append(window.isVisible());
@@ -210,10 +210,10 @@ void TstWinChargSauvNb1ers::loads()
     const FolderItem chosen = app_.FichNbPrems;
     seams_.dialogs.answers = {answer};
 
-    WinChargSauvNb1ers(shared()).LoadNb1ers();
+    WinChargSauvNb1ers(app_, app_.Calculation()).LoadNb1ers();
 
     QCOMPARE(listed(), primes);
-    QCOMPARE(loaded_, loaded);
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), loaded);
     QCOMPARE(seams_.beeper.count(), beeps);
     if (message.isEmpty()) {
         QVERIFY(seams_.dialogs.messages.isEmpty());
@@ -241,15 +241,16 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
     const QString path = dir_.filePath(QStringLiteral("primes.txt"));
     app_.FichNbPrems = FolderItem(path);
     TestSupport::setList(app_.Calculation(), toTwentyNine);
-    loaded_ = 0;
+    app_.Calculation().setNb_NbrePcharg(0);
 
-    WinChargSauvNb1ers window(shared(4));
+    app_.NbreNbPparLigne = 4;
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     window.SaveNb1ers();
 
     QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
-    QCOMPARE(loaded_, std::uint64_t{10});
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{10});
     QCOMPARE(window.windowTitle(), QStringLiteral("Sauvegarde des Nombres Premiers"));
-    QCOMPARE(window.ProgBarNb1ers->maximum(), 10);
+    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->maximum(), 10);
     QVERIFY(seams_.dialogs.messages.isEmpty());
     QCOMPARE(seams_.beeper.count(), 0);
 }
@@ -261,11 +262,11 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
     app_.FichNbPrems = FolderItem(path);
     TestSupport::setList(app_.Calculation(), toTwentyNine);
-    loaded_ = 4;
+    app_.Calculation().setNb_NbrePcharg(4);
 
-    WinChargSauvNb1ers(shared()).SaveNb1ers();
+    WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
 
-    QCOMPARE(loaded_, std::uint64_t{4});
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{4});
     QCOMPARE(seams_.beeper.count(), 3);
     QCOMPARE(seams_.dialogs.messages.size(), 1);
     const auto& shown = seams_.dialogs.messages.first();
