@@ -68,9 +68,13 @@ void TstWinMainWords::spellsTheNumberWithItsCurrency_data()
                                    << "neuf cent quatre-vingt-dix-neuf milliards neuf cent quatre-vingt-dix-neuf "
                                       "millions neuf cent quatre-vingt-dix-neuf mille neuf cent quatre-vingt-dix-neuf "
                                       "euros zéro centime";
-    QTest::newRow("english beyond nine digits")
-        << "1234567890" << 0 << false << false << euros
-        << "Vous devez entrer un nombre en dessous d'un billion (mille milliards) !";
+    // Beyond nine digits in English, the message alone and as written, whatever the options.
+    const QString belowABillion =
+        QStringLiteral("Vous devez entrer un nombre en dessous d'un billion (mille milliards) !");
+    QTest::newRow("english beyond nine digits") << "1234567890" << 0 << false << false << euros << belowABillion;
+    QTest::newRow("beyond nine digits, hyphens") << "1234567890" << 0 << true << false << euros << belowABillion;
+    QTest::newRow("beyond nine digits, capital") << "1234567890.5" << 0 << false << true << euros << belowABillion;
+    QTest::newRow("beyond nine digits, both") << "999999999999" << 0 << true << true << "dollars" << belowABillion;
     QTest::newRow("negative") << "-3" << 1 << false << false << euros
                               << "#Erreur Nbre !\nVous devez entrer un nombre positif !";
     QTest::newRow("not a number") << "1.2.3" << 1 << false << false << euros << "#Erreur Nbre !";
