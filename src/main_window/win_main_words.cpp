@@ -133,12 +133,14 @@ void WinMain::PushButtonPressPapPrem_Pressed()
 
 void WinMain::PushButtonPressPapLettr_Pressed()
 {
-    if (!Seams::keyboard().modifiers().testFlag(Qt::AltModifier)) {
+    // Ctrl stands in for Alt, whose click most Linux window managers keep
+    // for moving the window.
+    if (!(Seams::keyboard().modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         Fncts::PlayT(App::instance()->Bip(), false);
         Fncts::PressPapTxt(TxtAreaLettres->toPlainText());
         return;
     }
-    // Alt held: the hidden reset of the currency names.
+    // Alt or Ctrl held: the hidden reset of the currency names.
     if (!Fncts::AinitProg)
         return;
     Fncts::BeepNbT(1);

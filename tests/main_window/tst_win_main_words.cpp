@@ -25,7 +25,8 @@ private slots:
     void spellsTheNumberWithItsCurrency_data();
     void spellsTheNumberWithItsCurrency();
     void copyButtonsPutTheirResultOnTheClipboard();
-    void altOnTheWordsButtonOffersTheDefaultNames();
+    void altOrCtrlOnTheWordsButtonOffersTheDefaultNames_data();
+    void altOrCtrlOnTheWordsButtonOffersTheDefaultNames();
 
 private:
     StartedProgram program_;
@@ -119,12 +120,22 @@ void TstWinMainWords::copyButtonsPutTheirResultOnTheClipboard()
     QCOMPARE(program_.seams.beeper.count(), 0);
 }
 
-void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
+void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames_data()
 {
+    // Ctrl stands in for Alt, whose click most Linux window managers keep.
+    QTest::addColumn<Qt::KeyboardModifiers>("held");
+    QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Alt") << (Qt::AltModifier | Qt::ControlModifier);
+}
+
+void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames()
+{
+    QFETCH(Qt::KeyboardModifiers, held);
     TestSupport::SeamFakes& seams = program_.seams;
     seams.clipboard.texts.clear();
     seams.beeper.ticks.clear();
-    seams.keyboard.held = Qt::AltModifier;
+    seams.keyboard.held = held;
     Fncts::AinitProg = false;
     window_->EditFieldMonnaie->setText(QStringLiteral("dollar"));
     window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
@@ -132,21 +143,22 @@ void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
     window_->EditFieldCentimes->setText(QStringLiteral("cents"));
     window_->EditFieldNbre->setText(QStringLiteral("2"));
     window_->PopupMenuLg->setCurrentIndex(1);
+    CopyButton* button = window_->PushButtonPressPapLettr;
 
     // Before the end of start-up: nothing at all.
-    window_->PushButtonPressPapLettr_Pressed();
+    QTest::mouseClick(button, Qt::LeftButton, held);
     QVERIFY(seams.dialogs.messages.isEmpty());
     Fncts::AinitProg = true;
 
     seams.dialogs.answers = {2};
-    window_->PushButtonPressPapLettr_Pressed();
+    QTest::mouseClick(button, Qt::LeftButton, held);
     QCOMPARE(seams.dialogs.messages.size(), 1);
     QCOMPARE(seams.dialogs.messages.first().text, QStringLiteral("Remettre les devises par défaut ?"));
     QCOMPARE(seams.dialogs.messages.first().cancel, QStringLiteral("Annuler"));
     QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("dollars"));
 
     seams.dialogs.answers = {1};
-    window_->PushButtonPressPapLettr_Pressed();
+    QTest::mouseClick(button, Qt::LeftButton, held);
     QCOMPARE(window_->EditFieldMonnaie->text(), QStringLiteral("euro"));
     QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("euros"));
     QCOMPARE(window_->EditFieldCentime->text(), QStringLiteral("centime"));
