@@ -147,11 +147,16 @@ void WinMain::ChangeNbre()
     }
 }
 
+// The flags follow the real focus, also while the gate holds the rest of
+// these handlers back: the busy look of a calculation started by the program's
+// own rewrites (the format toggle) can disable the focused control, and Qt
+// then hands the focus on to a number field that the user goes on typing in.
 void WinMain::EditFieldNbre_FocusReceived()
 {
-    if (!Fncts::AinitProg || FocusNbre)
-        return;
+    const bool entering = Fncts::AinitProg && !FocusNbre;
     FocusNbre = true;
+    if (!entering)
+        return;
     Fncts::AinitProg = false;
     const QString u = withoutBlanks(EditFieldNbre->text());
     if (isNumeric(u))
@@ -162,9 +167,10 @@ void WinMain::EditFieldNbre_FocusReceived()
 
 void WinMain::EditFieldBaseOrg_FocusReceived()
 {
-    if (!Fncts::AinitProg || FocusBase)
-        return;
+    const bool entering = Fncts::AinitProg && !FocusBase;
     FocusBase = true;
+    if (!entering)
+        return;
     Fncts::AinitProg = false;
     if (!isErrorText(EditFieldBaseOrg->text()))
         EditFieldBaseOrg->setText(withoutBlanks(EditFieldBaseOrg->text()));
@@ -174,18 +180,22 @@ void WinMain::EditFieldBaseOrg_FocusReceived()
 
 void WinMain::EditFieldNbre_FocusLost()
 {
-    if (!Fncts::AinitProg || !FocusNbre)
+    if (!FocusNbre)
         return;
     // Cleared before the rewrite, so that the rewrite schedules nothing.
     FocusNbre = false;
+    if (!Fncts::AinitProg)
+        return;
     EditFieldNbre->setText(FormatNbre(EditFieldNbre->text(), CheckBoxFormatAuto->isChecked()));
 }
 
 void WinMain::EditFieldBaseOrg_FocusLost()
 {
-    if (!Fncts::AinitProg || !FocusBase)
+    if (!FocusBase)
         return;
     FocusBase = false;
+    if (!Fncts::AinitProg)
+        return;
     const QString text = EditFieldBaseOrg->text();
     if (!isErrorText(text))
         EditFieldBaseOrg->setText(

@@ -37,6 +37,7 @@ private slots:
     void leavingAndEnteringAFieldFormatsAndStripsIt();
     void errorTextsSurviveTheFocusHandlers();
     void otherWindowsTakingTheFocusChangeNothing();
+    void typingCountsAfterTheFormatToggleHandsOnTheFocus();
     void conversionFromTheDecimalField_data();
     void conversionFromTheDecimalField();
     void conversionFromTheSourceBaseField_data();
@@ -174,6 +175,29 @@ void TstWinMainTyping::otherWindowsTakingTheFocusChangeNothing()
     QApplication::sendEvent(window_->EditFieldNbre, &popupIn);
     QVERIFY(window_->FocusNbre);
     QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234"));
+}
+
+void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
+{
+    // A prime above 255 first, so that 255 is factorized in the background.
+    type(window_->EditFieldNbre, QStringLiteral("1009"));
+    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 009"));
+    type(window_->EditFieldNbre, QStringLiteral("255"));
+    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QTRY_VERIFY(window_->CheckBoxFormatAuto->isEnabled());
+
+    // The toggle restarts the factorization in the background: the busy look
+    // disables the box just clicked, and Qt hands the focus on to the field.
+    QTest::mouseClick(window_->CheckBoxFormatAuto, Qt::LeftButton);
+    QVERIFY(!window_->CheckBoxFormatAuto->isChecked());
+    QVERIFY(window_->CalculEnCours);
+    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
+    QTRY_VERIFY(!window_->CalculEnCours);
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("7"));
+    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
+    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()
