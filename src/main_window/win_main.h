@@ -154,7 +154,7 @@ public:
     void CheckBoxFormatAuto_ValueChanged();
     void Event_Activated();
 
-    // The four copy buttons; Alt held on the words button offers to reset the currency names.
+    // The four copy buttons; Alt or Ctrl held on the words button offers to reset the currency names.
     void PushButtonPressPapBOrg_Pressed();
     void PushButtonPressPapBDest_Pressed();
     void PushButtonPressPapPrem_Pressed();

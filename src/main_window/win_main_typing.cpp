@@ -150,11 +150,16 @@ void WinMain::ChangeNbre()
     }
 }
 
+// The flags follow the real focus, also while the gate holds the rest of
+// these handlers back: the busy look of a calculation started by the program's
+// own rewrites (the format toggle) can disable the focused control, and Qt
+// then hands the focus on to a number field that the user goes on typing in.
 void WinMain::EditFieldNbre_FocusReceived()
 {
-    if (!Fncts::AinitProg || typing_.FocusNbre)
-        return;
+    const bool entering = Fncts::AinitProg && !typing_.FocusNbre;
     typing_.FocusNbre = true;
+    if (!entering)
+        return;
     Fncts::AinitProg = false;
     const QString u = withoutBlanks(form_->EditFieldNbre->text());
     if (isNumeric(u))
@@ -165,9 +170,10 @@ void WinMain::EditFieldNbre_FocusReceived()
 
 void WinMain::EditFieldBaseOrg_FocusReceived()
 {
-    if (!Fncts::AinitProg || typing_.FocusBase)
-        return;
+    const bool entering = Fncts::AinitProg && !typing_.FocusBase;
     typing_.FocusBase = true;
+    if (!entering)
+        return;
     Fncts::AinitProg = false;
     if (!isErrorText(form_->EditFieldBaseOrg->text()))
         form_->EditFieldBaseOrg->setText(withoutBlanks(form_->EditFieldBaseOrg->text()));
@@ -177,18 +183,22 @@ void WinMain::EditFieldBaseOrg_FocusReceived()
 
 void WinMain::EditFieldNbre_FocusLost()
 {
-    if (!Fncts::AinitProg || !typing_.FocusNbre)
+    if (!typing_.FocusNbre)
         return;
     // Cleared before the rewrite, so that the rewrite schedules nothing.
     typing_.FocusNbre = false;
+    if (!Fncts::AinitProg)
+        return;
     form_->EditFieldNbre->setText(FormatNbre(form_->EditFieldNbre->text(), form_->CheckBoxFormatAuto->isChecked()));
 }
 
 void WinMain::EditFieldBaseOrg_FocusLost()
 {
-    if (!Fncts::AinitProg || !typing_.FocusBase)
+    if (!typing_.FocusBase)
         return;
     typing_.FocusBase = false;
+    if (!Fncts::AinitProg)
+        return;
     const QString text = form_->EditFieldBaseOrg->text();
     if (!isErrorText(text))
         form_->EditFieldBaseOrg->setText(

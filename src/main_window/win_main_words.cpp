@@ -86,28 +86,29 @@ void WinMain::ConvNbreLettresD()
         cents.remove(0, 1);
 
     const int language = form_->PopupMenuLg->currentIndex();
+    const auto spell = [this, language](const QString& digits) {
+        return language == English ? ConvNbreLettresEn(digits) : ConvNbreLettresFr(digits, language == BelgianSwiss);
+    };
     const bool hyphens = form_->CheckBoxTrUnion->isChecked();
-    const auto words = [this, language, hyphens](const QString& digits) {
-        QString spelled = language == English ? ConvNbreLettresEn(digits)
-                                              : ConvNbreLettresFr(digits, language == BelgianSwiss);
+    const auto applyHyphens = [hyphens](QString words) {
         if (hyphens) {
-            spelled.replace(QLatin1Char(' '), QLatin1Char('-'));
-            if (spelled.endsWith(QLatin1Char('-')))
-                spelled.back() = QLatin1Char(' ');
+            words.replace(QLatin1Char(' '), QLatin1Char('-'));
+            if (words.endsWith(QLatin1Char('-')))
+                words.back() = QLatin1Char(' ');
         }
-        return spelled;
+        return words;
     };
 
-    const QString wholeWords = words(whole);
-    QString text;
-    // Beyond what the language spells, its message stands alone.
+    const QString wholeWords = spell(whole);
+    // Beyond what the language spells, its message stands alone and as
+    // written, whatever the options.
     if (wholeWords == Localisation::Txt_EntrerNbreAuDessousDe()) {
-        text = wholeWords;
-    } else {
-        text = wholeWords + (isSingular(whole) ? form_->EditFieldMonnaie->text() : form_->EditFieldMonnaies->text())
-               + QLatin1Char(' ') + words(cents)
-               + (isSingular(cents) ? form_->EditFieldCentime->text() : form_->EditFieldCentimes->text());
+        form_->TxtAreaLettres->setPlainText(wholeWords);
+        return;
     }
+    QString text = applyHyphens(wholeWords) + (isSingular(whole) ? form_->EditFieldMonnaie->text() : form_->EditFieldMonnaies->text())
+                   + QLatin1Char(' ') + applyHyphens(spell(cents))
+                   + (isSingular(cents) ? form_->EditFieldCentime->text() : form_->EditFieldCentimes->text());
     if (form_->CheckBoxMajusc->isChecked() && !text.isEmpty())
         text.replace(0, 1, text.left(1).toUpper());
     form_->TxtAreaLettres->setPlainText(text);
@@ -133,12 +134,14 @@ void WinMain::PushButtonPressPapPrem_Pressed()
 
 void WinMain::PushButtonPressPapLettr_Pressed()
 {
-    if (!Seams::keyboard().modifiers().testFlag(Qt::AltModifier)) {
+    // Ctrl stands in for Alt, whose click most Linux window managers keep
+    // for moving the window.
+    if (!(Seams::keyboard().modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
         Fncts::PlayT(app_.Bip(), false);
         Fncts::PressPapTxt(form_->TxtAreaLettres->toPlainText());
         return;
     }
-    // Alt held: the hidden reset of the currency names.
+    // Alt or Ctrl held: the hidden reset of the currency names.
     if (!Fncts::AinitProg)
         return;
     Fncts::BeepNbT(1);

@@ -38,6 +38,7 @@ private slots:
     void leavingAndEnteringAFieldFormatsAndStripsIt();
     void errorTextsSurviveTheFocusHandlers();
     void otherWindowsTakingTheFocusChangeNothing();
+    void typingCountsAfterTheFormatToggleHandsOnTheFocus();
     void conversionFromTheDecimalField_data();
     void conversionFromTheDecimalField();
     void conversionFromTheSourceBaseField_data();
@@ -175,6 +176,29 @@ void TstWinMainTyping::otherWindowsTakingTheFocusChangeNothing()
     QApplication::sendEvent(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), &popupIn);
     QVERIFY(window_->typing().FocusNbre);
     QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("1234"));
+}
+
+void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
+{
+    // A prime above 255 first, so that 255 is factorized in the background.
+    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("1009"));
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("1 009"));
+    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("255"));
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QTRY_VERIFY(TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->isEnabled());
+
+    // The toggle restarts the factorization in the background: the busy look
+    // disables the box just clicked, and Qt hands the focus on to the field.
+    QTest::mouseClick(TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto"), Qt::LeftButton);
+    QVERIFY(!TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->isChecked());
+    QVERIFY(window_->Calculation().CalculEnCours());
+    QCOMPARE(QApplication::focusWidget(), TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"));
+    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
+    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("7"));
+    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("7"));
+    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), QStringLiteral("sept euros zéro centime"));
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()

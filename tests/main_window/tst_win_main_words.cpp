@@ -26,7 +26,8 @@ private slots:
     void spellsTheNumberWithItsCurrency_data();
     void spellsTheNumberWithItsCurrency();
     void copyButtonsPutTheirResultOnTheClipboard();
-    void altOnTheWordsButtonOffersTheDefaultNames();
+    void altOrCtrlOnTheWordsButtonOffersTheDefaultNames_data();
+    void altOrCtrlOnTheWordsButtonOffersTheDefaultNames();
 
 private:
     StartedProgram program_;
@@ -69,9 +70,13 @@ void TstWinMainWords::spellsTheNumberWithItsCurrency_data()
                                    << "neuf cent quatre-vingt-dix-neuf milliards neuf cent quatre-vingt-dix-neuf "
                                       "millions neuf cent quatre-vingt-dix-neuf mille neuf cent quatre-vingt-dix-neuf "
                                       "euros zéro centime";
-    QTest::newRow("english beyond nine digits")
-        << "1234567890" << 0 << false << false << euros
-        << "Vous devez entrer un nombre en dessous d'un billion (mille milliards) !";
+    // Beyond nine digits in English, the message alone and as written, whatever the options.
+    const QString belowABillion =
+        QStringLiteral("Vous devez entrer un nombre en dessous d'un billion (mille milliards) !");
+    QTest::newRow("english beyond nine digits") << "1234567890" << 0 << false << false << euros << belowABillion;
+    QTest::newRow("beyond nine digits, hyphens") << "1234567890" << 0 << true << false << euros << belowABillion;
+    QTest::newRow("beyond nine digits, capital") << "1234567890.5" << 0 << false << true << euros << belowABillion;
+    QTest::newRow("beyond nine digits, both") << "999999999999" << 0 << true << true << "dollars" << belowABillion;
     QTest::newRow("negative") << "-3" << 1 << false << false << euros
                               << "#Erreur Nbre !\nVous devez entrer un nombre positif !";
     QTest::newRow("not a number") << "1.2.3" << 1 << false << false << euros << "#Erreur Nbre !";
@@ -116,12 +121,22 @@ void TstWinMainWords::copyButtonsPutTheirResultOnTheClipboard()
     QCOMPARE(program_.seams.beeper.count(), 0);
 }
 
-void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
+void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames_data()
 {
+    // Ctrl stands in for Alt, whose click most Linux window managers keep.
+    QTest::addColumn<Qt::KeyboardModifiers>("held");
+    QTest::newRow("Alt") << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("Ctrl") << Qt::KeyboardModifiers(Qt::ControlModifier);
+    QTest::newRow("Ctrl+Alt") << (Qt::AltModifier | Qt::ControlModifier);
+}
+
+void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames()
+{
+    QFETCH(Qt::KeyboardModifiers, held);
     TestSupport::SeamFakes& seams = program_.seams;
     seams.clipboard.texts.clear();
     seams.beeper.ticks.clear();
-    seams.keyboard.held = Qt::AltModifier;
+    seams.keyboard.held = held;
     Fncts::AinitProg = false;
     TestSupport::child<QLineEdit>(window_, "EditFieldMonnaie")->setText(QStringLiteral("dollar"));
     TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(QStringLiteral("dollars"));
@@ -129,21 +144,22 @@ void TstWinMainWords::altOnTheWordsButtonOffersTheDefaultNames()
     TestSupport::child<QLineEdit>(window_, "EditFieldCentimes")->setText(QStringLiteral("cents"));
     TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(QStringLiteral("2"));
     TestSupport::child<QComboBox>(window_, "PopupMenuLg")->setCurrentIndex(1);
+    CopyButton* button = TestSupport::child<CopyButton>(window_, "PushButtonPressPapLettr");
 
     // Before the end of start-up: nothing at all.
-    window_->PushButtonPressPapLettr_Pressed();
+    QTest::mouseClick(button, Qt::LeftButton, held);
     QVERIFY(seams.dialogs.messages.isEmpty());
     Fncts::AinitProg = true;
 
     seams.dialogs.answers = {2};
-    window_->PushButtonPressPapLettr_Pressed();
+    QTest::mouseClick(button, Qt::LeftButton, held);
     QCOMPARE(seams.dialogs.messages.size(), 1);
     QCOMPARE(seams.dialogs.messages.first().text, QStringLiteral("Remettre les devises par défaut ?"));
     QCOMPARE(seams.dialogs.messages.first().cancel, QStringLiteral("Annuler"));
     QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->text(), QStringLiteral("dollars"));
 
     seams.dialogs.answers = {1};
-    window_->PushButtonPressPapLettr_Pressed();
+    QTest::mouseClick(button, Qt::LeftButton, held);
     QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldMonnaie")->text(), QStringLiteral("euro"));
     QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->text(), QStringLiteral("euros"));
     QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldCentime")->text(), QStringLiteral("centime"));
