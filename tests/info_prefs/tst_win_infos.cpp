@@ -1,6 +1,6 @@
 // The information window: its form and opening, the links' press and release,
-// the donation buttons, the close guard on every road, the donation appeal's
-// styling and the logo of the current appearance.
+// the donation buttons, OK and Return as the ways out (tst_close_roads refuses
+// the others), the donation appeal's styling and the logo of the current appearance.
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -36,8 +36,6 @@ private slots:
     void releaseOpensOnlyInsideThePressedLink();
     void eachLinkOpensItsOwnAddress();
     void mailLinkCarriesTheEncodedSubject();
-    void everyOtherCloseRoadIsRefused_data();
-    void everyOtherCloseRoadIsRefused();
     void okAndReturnCloseAndRestoreTheBusyFlag_data();
     void okAndReturnCloseAndRestoreTheBusyFlag();
     void donationButtonsRecordTheAnswer_data();
@@ -242,40 +240,6 @@ void TstWinInfos::mailLinkCarriesTheEncodedSubject()
     QVERIFY(address.contains("%40"));
     QVERIFY(!encoded.contains(' '));
     QVERIFY(encoded.contains("%C2%A0"));   // the build stamp's no-break spaces
-}
-
-void TstWinInfos::everyOtherCloseRoadIsRefused_data()
-{
-    QTest::addColumn<int>("road");
-    QTest::newRow("Escape") << 0;
-    QTest::newRow("close request") << 1;
-    QTest::newRow("application quitting") << 2;
-    QTest::newRow("reject") << 3;
-}
-
-void TstWinInfos::everyOtherCloseRoadIsRefused()
-{
-    QFETCH(int, road);
-    WinInfos* window = openWindow();
-    QVERIFY(window);
-    switch (road) {
-    case 0:
-        QTest::keyClick(window, Qt::Key_Escape);
-        break;
-    case 1:
-        QVERIFY(!window->close());
-        break;
-    case 2:
-        QApplication::closeAllWindows();
-        break;
-    default:
-        window->reject();
-        break;
-    }
-    QCOMPARE(fixture_->seams.beeper.count(), 1);
-    QVERIFY(window->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QCOMPARE(WindowsFixture::existing<WinInfos>(), window);
 }
 
 void TstWinInfos::okAndReturnCloseAndRestoreTheBusyFlag_data()

@@ -1,6 +1,6 @@
 // The preferences dialog: its form, its place on the main window, OK storing
-// both settings and Cancel (or Escape) dropping them, what it shows at its
-// opening, and the close guard on every other road.
+// both settings and Cancel (or Escape) dropping them, and what it shows at its
+// opening (tst_close_roads refuses every other road out).
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -33,8 +33,6 @@ private slots:
     void opensWithTheStoredSettings();
     void okStoresAndCancelDrops_data();
     void okStoresAndCancelDrops();
-    void everyOtherCloseRoadIsRefused_data();
-    void everyOtherCloseRoadIsRefused();
 
 private:
     std::unique_ptr<WindowsFixture> fixture_;
@@ -196,37 +194,6 @@ void TstWinPrefs::okStoresAndCancelDrops()
     QCOMPARE(app.Zoum()->volume(), volume);
     QCOMPARE(Fncts::DrapMenu, drapMenu);
     QCOMPARE(fixture_->seams.beeper.count(), 0);
-}
-
-void TstWinPrefs::everyOtherCloseRoadIsRefused_data()
-{
-    QTest::addColumn<int>("road");
-    QTest::newRow("close request") << 0;
-    QTest::newRow("application quitting") << 1;
-    QTest::newRow("reject") << 2;
-}
-
-void TstWinPrefs::everyOtherCloseRoadIsRefused()
-{
-    QFETCH(int, road);
-    WinPrefs* dialog = fixture_->open<WinPrefs>();
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    switch (road) {
-    case 0:
-        QVERIFY(!dialog->close());
-        break;
-    case 1:
-        QApplication::closeAllWindows();
-        break;
-    default:
-        dialog->reject();
-        break;
-    }
-    QCOMPARE(fixture_->seams.beeper.count(), 1);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QCOMPARE(WindowsFixture::existing<WinPrefs>(), dialog);
 }
 
 QTEST_MAIN(TstWinPrefs)
