@@ -23,6 +23,8 @@
 #include "win_nbres_premiers.h"
 #include "window_controls.h"
 
+using TestSupport::primeListForm;
+
 namespace {
 
 std::uint64_t bound()
@@ -55,8 +57,8 @@ void BM_ThroughTheWindow(benchmark::State& state)
     WinNbresPremiers* window = primeListWindow();
     for (auto _ : state) {
         main->Calculation().resetToSeed();
-        TestSupport::child<FormattedField>(window, "EditFieldFin")->setText(QString::number(bound()));
-        TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
+        primeListForm(window).EditFieldFin->setText(QString::number(bound()));
+        primeListForm(window).PushButtonCalcPrems->click();
         if (!QTest::qWaitFor([main] { return !main->Calculation().CalculEnCours(); }, 24 * 3600 * 1000))
             state.SkipWithError("the calculation did not end");
         state.counters["primes"] = static_cast<double>(main->Nbres_Premiers().count());
@@ -69,8 +71,8 @@ void BM_RangeAtTheEnd(benchmark::State& state)
     WinNbresPremiers* window = primeListWindow();
     const auto count = main->Nbres_Premiers().count();
     for (auto _ : state) {
-        TestSupport::child<FormattedField>(window, "EditFieldAffDu")->setText(QString::number(count - 1999));
-        TestSupport::child<FormattedField>(window, "EditFieldAffAu")->setText(QStringLiteral("0"));
+        primeListForm(window).EditFieldAffDu->setText(QString::number(count - 1999));
+        primeListForm(window).EditFieldAffAu->setText(QStringLiteral("0"));
         window->FaireListe(true, true);
     }
     state.counters["primes"] = static_cast<double>(count);

@@ -20,6 +20,8 @@
 #include "win_main.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 namespace {
 
 WinMain* window = nullptr;
@@ -37,10 +39,10 @@ void BM_RecalculationAfterTheDelay(benchmark::State& state)
     for (auto _ : state) {
         state.PauseTiming();
         Fncts::AinitProg = false;
-        TestSupport::child<MaskedLineEdit>(window, "EditFieldNbre")->setText(number);
-        TestSupport::child<QLineEdit>(window, "EditFieldBaseOrg")->clear();
-        TestSupport::child<ResultArea>(window, "TxtAreaDecomp1er")->clear();
-        TestSupport::child<ResultArea>(window, "TxtAreaLettres")->clear();
+        mainForm(window).EditFieldNbre->setText(number);
+        mainForm(window).EditFieldBaseOrg->clear();
+        mainForm(window).TxtAreaDecomp1er->clear();
+        mainForm(window).TxtAreaLettres->clear();
         Fncts::AinitProg = true;
         window->typing().DrapTimerNbre = true;
         state.ResumeTiming();
@@ -48,8 +50,8 @@ void BM_RecalculationAfterTheDelay(benchmark::State& state)
         window->TimerTempo_Action();
 
         state.PauseTiming();
-        if (window->Calculation().CalculEnCours() || TestSupport::child<ResultArea>(window, "TxtAreaLettres")->toPlainText().isEmpty()
-            || TestSupport::child<ResultArea>(window, "TxtAreaDecomp1er")->toPlainText().contains(QChar(0x2026)))
+        if (window->Calculation().CalculEnCours() || mainForm(window).TxtAreaLettres->toPlainText().isEmpty()
+            || mainForm(window).TxtAreaDecomp1er->toPlainText().contains(QChar(0x2026)))
             state.SkipWithError("the results were not all written");
         state.ResumeTiming();
     }

@@ -21,6 +21,8 @@
 #include "windows_fixture.h"
 #include "window_controls.h"
 
+using TestSupport::infosForm;
+
 using WindowsTests::WindowsFixture;
 
 class TstWinInfos : public QObject {
@@ -125,21 +127,21 @@ void TstWinInfos::openingWritesVersionCopyrightTextAndIcons()
     WinInfos* window = fixture_->open<WinInfos>();
     QVERIFY(!Fncts::DrapMenu);   // the interface is busy from the opening on
 
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextVersion")->text(), QStringLiteral("v.1.5.7"));
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextVersion")->toolTip(), Fncts::TypeCompil() + QStringLiteral(" - ") + Fncts::BuildStamp());
-    QCOMPARE(TestSupport::child<QLabel>(window, "StTextCopRight")->text(), QStringLiteral(u"\u00A9 2024, Pellowin. Tous droits réservés."));
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNomProg")->text(), QStringLiteral("Zorvane"));
-    QCOMPARE(TestSupport::child<QLabel>(window, "Web2")->text(), MakerLinks::webSite());
-    QCOMPARE(TestSupport::child<QLabel>(window, "Email2")->text(), MakerLinks::mailAddress());
+    QCOMPARE(infosForm(window).StaticTextVersion->text(), QStringLiteral("v.1.5.7"));
+    QCOMPARE(infosForm(window).StaticTextVersion->toolTip(), Fncts::TypeCompil() + QStringLiteral(" - ") + Fncts::BuildStamp());
+    QCOMPARE(infosForm(window).StTextCopRight->text(), QStringLiteral(u"\u00A9 2024, Pellowin. Tous droits réservés."));
+    QCOMPARE(infosForm(window).StaticTextNomProg->text(), QStringLiteral("Zorvane"));
+    QCOMPARE(infosForm(window).Web2->text(), MakerLinks::webSite());
+    QCOMPARE(infosForm(window).Email2->text(), MakerLinks::mailAddress());
 
-    const QString text = TestSupport::child<QTextEdit>(window, "TexteInfo")->toPlainText();
+    const QString text = infosForm(window).TexteInfo->toPlainText();
     QVERIFY(text.startsWith(Localisation::Infos_Texte()));
     const QString notice = text.mid(Localisation::Infos_Texte().size());
     for (const char* part : {"Qt", "LGPL v3", "libprimesieve", "BSD", "OpenSSL", "Apache License 2.0"})
         QVERIFY2(notice.contains(QLatin1String(part)), part);
 
     // Both donation buttons carry a face of their size less one point each side.
-    for (const BevelButton* button : {TestSupport::child<BevelButton>(window, "BevButtDon"), TestSupport::child<BevelButton>(window, "BevButtDejDon")}) {
+    for (const BevelButton* button : {infosForm(window).BevButtDon, infosForm(window).BevButtDejDon}) {
         const QImage face = button->Icon().toImage();
         QCOMPARE(face.size(), button->size() - QSize(2, 2));
         QCOMPARE(face.pixelColor(0, 0), QColor(0xFF, 0xE8, 0xB8));
@@ -147,7 +149,7 @@ void TstWinInfos::openingWritesVersionCopyrightTextAndIcons()
         QCOMPARE(button->IconDeltaX(), -1);
         QCOMPARE(button->IconDeltaY(), 0);
     }
-    QCOMPARE(TestSupport::child<BevelButton>(window, "BevButtDon")->text(), QStringLiteral(u"Faire un don…"));
+    QCOMPARE(infosForm(window).BevButtDon->text(), QStringLiteral(u"Faire un don…"));
     QCOMPARE(window->LabBlockUI(0)->text(), QStringLiteral(" "));
     QCOMPARE(window->LabBlockUI(1)->text(), QStringLiteral(" "));
     QVERIFY(window->LabBlockUI(2) == nullptr);
@@ -177,7 +179,7 @@ void TstWinInfos::releaseOpensOnlyInsideThePressedLink()
     QFETCH(bool, opens);
     WinInfos* window = openWindow();
     QVERIFY(window);
-    QLabel* link = TestSupport::child<QLabel>(window, "Web2");
+    QLabel* link = infosForm(window).Web2;
     const QList<QUrl> expected{QUrl(MakerLinks::webSite())};
 
     QEnterEvent enter(QPointF(5, 5), link->mapTo(window, QPointF(5, 5)), link->mapToGlobal(QPointF(5, 5)));
@@ -211,9 +213,9 @@ void TstWinInfos::eachLinkOpensItsOwnAddress()
 {
     WinInfos* window = openWindow();
     QVERIFY(window);
-    QTest::mouseClick(TestSupport::child<QLabel>(window, "Web2"), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(TestSupport::child<QLabel>(window, "Email2"), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(TestSupport::child<Canvas>(window, "CanvDevLogo"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).Web2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).Email2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).CanvDevLogo, Qt::LeftButton, {}, QPoint(5, 5));
     const QList<QUrl> expected{QUrl(MakerLinks::webSite()),
                                InfoLinks::mailLink(MakerLinks::mailAddress(), WinInfos::MailSubject()),
                                QUrl(MakerLinks::devToolSite())};
@@ -226,7 +228,7 @@ void TstWinInfos::mailLinkCarriesTheEncodedSubject()
 {
     WinInfos* window = openWindow();
     QVERIFY(window);
-    QTest::mouseClick(TestSupport::child<QLabel>(window, "Email2"), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).Email2, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(fixture_->seams.urlOpener.opened.size(), 1);
     const QUrl mail = fixture_->seams.urlOpener.opened.first();
     const QString subject = QStringLiteral("A propos de Zorvane v.1.5.7 ") + Fncts::TypeCompil() + QStringLiteral(" - ")
@@ -262,7 +264,7 @@ void TstWinInfos::okAndReturnCloseAndRestoreTheBusyFlag()
         if (byReturn)
             QTest::keyClick(window, Qt::Key_Return);
         else
-            QTest::mouseClick(TestSupport::child<QPushButton>(window, "BoutonOk"), Qt::LeftButton);
+            QTest::mouseClick(infosForm(window).BoutonOk, Qt::LeftButton);
     };
     QPointer<WinInfos> window(fixture_->open<WinInfos>());
     window->ShowModal();
@@ -285,10 +287,10 @@ void TstWinInfos::donationButtonsRecordTheAnswer()
     QFETCH(bool, donate);
     fixture_->seams.urlOpener.result = false;   // even when no browser opens
     QPointer<WinInfos> window(fixture_->open<WinInfos>());
-    TestSupport::child<BevelButton>(window, "BevButtDejDon")->setVisible(true);
+    infosForm(window).BevButtDejDon->setVisible(true);
     fixture_->modals.onShown = [donate](QDialog* dialog) {
         auto* window = static_cast<WinInfos*>(dialog);
-        QTest::mouseClick(donate ? TestSupport::child<BevelButton>(window, "BevButtDon") : TestSupport::child<BevelButton>(window, "BevButtDejDon"), Qt::LeftButton);
+        QTest::mouseClick(donate ? infosForm(window).BevButtDon : infosForm(window).BevButtDejDon, Qt::LeftButton);
     };
     window->ShowModal();
     QVERIFY(window.isNull());
@@ -307,7 +309,7 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
     bool alreadyGivenShown = false;
     fixture_->modals.onShown = [&](QDialog* dialog) {
         auto* window = static_cast<WinInfos*>(dialog);
-        QTextEdit* text = TestSupport::child<QTextEdit>(window, "TexteInfo");
+        QTextEdit* text = infosForm(window).TexteInfo;
         shownText = text->toPlainText();
         QTextCursor at(text->document());
         at.setPosition(1);
@@ -320,8 +322,8 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
         restSize = QFontInfo(at.charFormat().font()).pixelSize();
         QCOMPARE(text->textCursor().position(), 0);
         QVERIFY(!text->textCursor().hasSelection());
-        alreadyGivenShown = TestSupport::child<BevelButton>(window, "BevButtDejDon")->isVisible();
-        QTest::mouseClick(TestSupport::child<QPushButton>(window, "BoutonOk"), Qt::LeftButton);
+        alreadyGivenShown = infosForm(window).BevButtDejDon->isVisible();
+        QTest::mouseClick(infosForm(window).BoutonOk, Qt::LeftButton);
     };
     fixture_->open<WinInfos>()->ShowDonationAppeal();
 
@@ -335,8 +337,8 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
 
     // A window opened afterwards starts again from its design.
     WinInfos* again = fixture_->open<WinInfos>();
-    QVERIFY(!TestSupport::child<BevelButton>(again, "BevButtDejDon")->isVisibleTo(again));
-    QVERIFY(TestSupport::child<QTextEdit>(again, "TexteInfo")->toPlainText().startsWith(Localisation::Infos_Texte()));
+    QVERIFY(!infosForm(again).BevButtDejDon->isVisibleTo(again));
+    QVERIFY(infosForm(again).TexteInfo->toPlainText().startsWith(Localisation::Infos_Texte()));
 }
 
 void TstWinInfos::logoFollowsTheAppearance_data()
@@ -360,11 +362,11 @@ void TstWinInfos::logoFollowsTheAppearance()
     // The appearance changes while the window is open: the next paint follows it.
     QApplication::setPalette(colours);
     QCoreApplication::sendPostedEvents();   // the palette reaches the widgets by posted events
-    const QImage logo = TestSupport::child<Canvas>(window, "CanvDevLogo")->grab().toImage();
+    const QImage logo = infosForm(window).CanvDevLogo->grab().toImage();
     QApplication::setPalette(original);
     QCOMPARE(logo.pixelColor(36, 12), ink);   // inside the first stroke of the logo
     // The icon is drawn at the top.
-    QVERIFY(TestSupport::child<Canvas>(window, "CanvIcon")->grab().toImage().pixelColor(64, 64) != window->palette().color(QPalette::Window));
+    QVERIFY(infosForm(window).CanvIcon->grab().toImage().pixelColor(64, 64) != window->palette().color(QPalette::Window));
 }
 
 QTEST_MAIN(TstWinInfos)

@@ -17,6 +17,8 @@
 #include "windows_fixture.h"
 #include "window_controls.h"
 
+using TestSupport::prefsForm;
+
 using WindowsTests::WindowsFixture;
 
 class TstWinPrefs : public QObject {
@@ -86,11 +88,11 @@ void TstWinPrefs::placesEveryControl()
     const Qt::WindowFlags flags = dialog->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint) && !flags.testFlag(Qt::WindowMinMaxButtonsHint));
     QCOMPARE(dialog->windowTitle(), QStringLiteral(u"Préférences"));
-    QCOMPARE(TestSupport::child<QCheckBox>(dialog, "CheckBoxAutoUpdt")->text(), QStringLiteral(u"Vérifier automatiquement les mises à jour"));
-    QCOMPARE(TestSupport::child<QLabel>(dialog, "StTextVolume")->text(), QStringLiteral("Effets sonores :"));
-    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->minimum(), 0);
-    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->maximum(), 100);
-    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->pageStep(), 20);
+    QCOMPARE(prefsForm(dialog).CheckBoxAutoUpdt->text(), QStringLiteral(u"Vérifier automatiquement les mises à jour"));
+    QCOMPARE(prefsForm(dialog).StTextVolume->text(), QStringLiteral("Effets sonores :"));
+    QCOMPARE(prefsForm(dialog).SliderVol->minimum(), 0);
+    QCOMPARE(prefsForm(dialog).SliderVol->maximum(), 100);
+    QCOMPARE(prefsForm(dialog).SliderVol->pageStep(), 20);
     QVERIFY(!dialog->LabBlockUI(0)->isVisibleTo(dialog) && dialog->LabBlockUI(2) == nullptr);
 }
 
@@ -130,9 +132,9 @@ void TstWinPrefs::opensWithTheStoredSettings()
     fixture_->app.DefVolSon(volume, true);
     fixture_->app.AutoCheckUpdt = autoCheck;
     WinPrefs* dialog = fixture_->open<WinPrefs>();
-    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->value(), volume);
-    QCOMPARE(TestSupport::child<QSlider>(dialog, "SliderVol")->toolTip(), QString::number(volume));
-    QCOMPARE(TestSupport::child<QCheckBox>(dialog, "CheckBoxAutoUpdt")->isChecked(), autoCheck);
+    QCOMPARE(prefsForm(dialog).SliderVol->value(), volume);
+    QCOMPARE(prefsForm(dialog).SliderVol->toolTip(), QString::number(volume));
+    QCOMPARE(prefsForm(dialog).CheckBoxAutoUpdt->isChecked(), autoCheck);
     // Reading the settings changes nothing.
     QCOMPARE(fixture_->app.DefVolSon(-1, false), qint16(volume));
 }
@@ -164,18 +166,18 @@ void TstWinPrefs::okStoresAndCancelDrops()
     fixture_->modals.onShown = [&](QDialog* shown) {
         auto* dialog = static_cast<WinPrefs*>(shown);
         QVERIFY(!Fncts::DrapMenu);
-        TestSupport::child<QCheckBox>(dialog, "CheckBoxAutoUpdt")->setChecked(true);
-        TestSupport::child<QSlider>(dialog, "SliderVol")->setValue(newVolume);
-        tooltip = TestSupport::child<QSlider>(dialog, "SliderVol")->toolTip();
+        prefsForm(dialog).CheckBoxAutoUpdt->setChecked(true);
+        prefsForm(dialog).SliderVol->setValue(newVolume);
+        tooltip = prefsForm(dialog).SliderVol->toolTip();
         switch (answer) {
         case 0:
-            QTest::mouseClick(TestSupport::child<QPushButton>(dialog, "PushButtOk"), Qt::LeftButton);
+            QTest::mouseClick(prefsForm(dialog).PushButtOk, Qt::LeftButton);
             break;
         case 1:
             QTest::keyClick(dialog, Qt::Key_Return);
             break;
         case 2:
-            QTest::mouseClick(TestSupport::child<QPushButton>(dialog, "PushButtAnnuler"), Qt::LeftButton);
+            QTest::mouseClick(prefsForm(dialog).PushButtAnnuler, Qt::LeftButton);
             break;
         default:
             QTest::keyClick(dialog, Qt::Key_Escape);

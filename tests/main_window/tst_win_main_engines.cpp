@@ -9,6 +9,8 @@
 #include "started_program.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 using namespace MainWindowTests;
 
 class TstWinMainEngines : public QObject {
@@ -33,9 +35,9 @@ private slots:
 
     void wordsReadTheCurrencyFieldAndTheLimitText()
     {
-        TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(QStringLiteral("euros"));
+        mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("euros"));
         QCOMPARE(window_->ConvNbreLettresFr(QStringLiteral("1000000"), false), QStringLiteral("un million d'"));
-        TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(QStringLiteral("dollars"));
+        mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("dollars"));
         QCOMPARE(window_->ConvNbreLettresFr(QStringLiteral("1000000"), false), QStringLiteral("un million de "));
         QCOMPARE(window_->ConvNbreLettresFr(QStringLiteral("80"), true), QStringLiteral("huitante "));
         QCOMPARE(window_->ConvNbreLettresEn(QStringLiteral("1234567890")), Localisation::Txt_EntrerNbreAuDessousDe());

@@ -16,6 +16,8 @@
 #include "started_program.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 using namespace MainWindowTests;
 using TestSupport::HeldCalculation;
 
@@ -51,8 +53,8 @@ private:
     void setNumber(const QString& text, bool grouped = true)
     {
         Fncts::AinitProg = false;
-        TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->setChecked(grouped);
-        TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(text);
+        mainForm(window_).CheckBoxFormatAuto->setChecked(grouped);
+        mainForm(window_).EditFieldNbre->setText(text);
         Fncts::AinitProg = true;
     }
 
@@ -89,10 +91,10 @@ void TstWinMainFactors::showsTheFactorsOrRefuses()
     setNumber(number, grouped);
     window_->DecompPremDeb(false);
     QTRY_VERIFY(!window_->Calculation().CalculEnCours());
-    QTEST(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), "shown");
-    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QTEST(mainForm(window_).TxtAreaDecomp1er->toPlainText(), "shown");
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
+    QVERIFY(!mainForm(window_).ProgressWheel1->isVisible());
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
 
@@ -102,24 +104,24 @@ void TstWinMainFactors::theLastKnownPrimeChoosesTheRoad()
     setNumber(QStringLiteral("8"));
     window_->DecompPremDeb(false);
     QVERIFY(!window_->Calculation().CalculEnCours());
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 2 x 2"));
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 2"));
 
     // 6 is below it: the background road, with the busy look until the hand-off.
     HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
     QVERIFY(window_->Calculation().CalculEnCours());
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), waiting);
-    QVERIFY(TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
+    QVERIFY(mainForm(window_).ProgressWheel1->isVisible());
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!TestSupport::child<CopyButton>(window_, "PushButtonPressPapPrem")->isEnabled());
-    QVERIFY(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->isEnabled() && TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->isEnabled());
+    QVERIFY(!mainForm(window_).PushButtonPressPapPrem->isEnabled());
+    QVERIFY(mainForm(window_).EditFieldNbre->isEnabled() && mainForm(window_).EditFieldBaseOrg->isEnabled());
     held.release();
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 3"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
     QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(TestSupport::child<CopyButton>(window_, "PushButtonPressPapPrem")->isEnabled());
-    QVERIFY(!TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
+    QVERIFY(mainForm(window_).PushButtonPressPapPrem->isEnabled());
+    QVERIFY(!mainForm(window_).ProgressWheel1->isVisible());
     QCOMPARE(window_->ThrNo(), std::int16_t{3});
 }
 
@@ -131,40 +133,40 @@ void TstWinMainFactors::aPassedDeadlineInvitesToDecompose()
     clock.setAutoAdvance(60);
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(false);
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), invitation);
-    QVERIFY(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
     QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::ArretUrg);
 
     // The Decompose button runs it in the background, without a deadline.
     HeldCalculation held(WinMain::instance()->Calculation());
-    QTest::mouseClick(TestSupport::child<QPushButton>(window_, "PushButtDecomposer"), Qt::LeftButton);
+    QTest::mouseClick(mainForm(window_).PushButtDecomposer, Qt::LeftButton);
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), waiting);
-    QVERIFY(TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
+    QVERIFY(mainForm(window_).ProgressWheel1->isVisible());
     held.release();
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("999 999 999 989"));
-    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("999 999 999 989"));
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
 }
 
 void TstWinMainFactors::escapeStopsABackgroundRunOnce()
 {
     // Escape while nothing runs: no stop request.
-    QTest::keyClick(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), Qt::Key_Escape);
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);
 
     HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
     QTRY_VERIFY(held.holding());
-    QTest::keyClick(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), Qt::Key_Escape);
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), invitation);
-    QVERIFY(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
     QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!TestSupport::child<ProgressWheel>(window_, "ProgressWheel1")->isVisible());
+    QVERIFY(!mainForm(window_).ProgressWheel1->isVisible());
 }
 
 void TstWinMainFactors::typingWaitsForTheBackgroundRun()
@@ -172,16 +174,16 @@ void TstWinMainFactors::typingWaitsForTheBackgroundRun()
     HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
     window_->typing().FocusNbre = true;
-    QTest::keyClicks(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("0"));
+    QTest::keyClicks(mainForm(window_).EditFieldNbre, QStringLiteral("0"));
     QTest::qWait(80);
     // The recalculation is re-armed while the run lasts.
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), waiting);
+    QVERIFY(mainForm(window_).TimerTempo->isActive());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
     held.release();
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("3C"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("3C"));
 }
 
 void TstWinMainFactors::aResultWaitsForTheOpenDialog()
@@ -196,12 +198,12 @@ void TstWinMainFactors::aResultWaitsForTheOpenDialog()
         WinMain::instance()->Calculation().waitUntilIdle();
         // A modal dialog runs the event loop: the hand-off fires and waits.
         QTest::qWait(150);
-        shownDuringDialog = TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText() != waiting;
+        shownDuringDialog = mainForm(window_).TxtAreaDecomp1er->toPlainText() != waiting;
     };
     Fncts::MyDialogBox(QStringLiteral("question"), QString(), QStringLiteral("Ok"), QString(), QString(), 0, nullptr);
     program_.seams.dialogs.onShow = nullptr;
     QVERIFY(!shownDuringDialog);
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("2 x 3"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
 }
 
 void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
@@ -212,8 +214,8 @@ void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
     WinMain::instance()->Calculation().waitUntilIdle();
     Fncts::ArretUrg = true;
     QTRY_VERIFY(!window_->Calculation().CalculEnCours());
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), invitation);
-    QVERIFY(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
 }
 
 void TstWinMainFactors::quittingStopsTheRunThenQuits()

@@ -22,6 +22,8 @@
 #include "url_connection.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 using MainWindowTests::StartedProgram;
 
 class TstWinMainForm : public QObject {
@@ -174,8 +176,8 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
 {
     QApplication::setActiveWindow(window_);
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus();
-    QCOMPARE(QApplication::focusWidget(), TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"));
+    mainForm(window_).EditFieldNbre->setFocus();
+    QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
 
     // The named control that holds the focus (a radio button stands for its group).
     const auto focusedControl = [] {
@@ -197,19 +199,19 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
 
     // The group is one stop, on the selected button, whichever it is and
     // however it was chosen; backwards too.
-    RadioGroup* alphabet = TestSupport::child<RadioGroup>(window_, "RadGrp09AZ");
-    QCOMPARE(QApplication::focusWidget(), TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"));
+    RadioGroup* alphabet = mainForm(window_).RadGrp09AZ;
+    QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
     for (int selected : {1, 0, 1}) {
         alphabet->setSelectedIndex(selected);
-        TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setFocus();
+        mainForm(window_).EditFieldBaseOrg->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies"));
+        QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldMonnaies);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"));
+        QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldBaseOrg);
     }
 }
 
@@ -217,8 +219,8 @@ void TstWinMainForm::fieldsTakePastesOfAnyLength()
 {
     const QString longText(40'000, QLatin1Char('7'));
     QGuiApplication::clipboard()->setText(longText);
-    for (QLineEdit* field : {TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies"), TestSupport::child<QLineEdit>(window_, "EditFieldMonnaie"),
-                             TestSupport::child<QLineEdit>(window_, "EditFieldCentimes"), TestSupport::child<QLineEdit>(window_, "EditFieldCentime")}) {
+    for (QLineEdit* field : {mainForm(window_).EditFieldBaseOrg, mainForm(window_).EditFieldMonnaies, mainForm(window_).EditFieldMonnaie,
+                             mainForm(window_).EditFieldCentimes, mainForm(window_).EditFieldCentime}) {
         const QString before = field->text();
         field->clear();
         field->paste();
@@ -244,7 +246,7 @@ void TstWinMainForm::keepsFieldColoursInTheDarkAppearance()
         QCOMPARE(control->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
         QCOMPARE(control->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
     }
-    QCOMPARE(TestSupport::child<QLabel>(window_, "StaticTextEnBase10")->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(mainForm(window_).StaticTextEnBase10->palette().color(QPalette::WindowText), QColor(Qt::black));
     QApplication::setPalette(light);
 }
 
@@ -263,20 +265,20 @@ void TstWinMainForm::drawsTheCopySign()
 
 void TstWinMainForm::fixesDesignTexts()
 {
-    QCOMPARE(TestSupport::child<RadioGroup>(window_, "RadGrp09AZ")->button(0)->text(), QStringLiteral("01…89AB…YZ"));
-    QCOMPARE(TestSupport::child<RadioGroup>(window_, "RadGrp09AZ")->button(1)->text(), QStringLiteral("AB…YZ01…89"));
-    QCOMPARE(TestSupport::child<QCheckBox>(window_, "CheckBoxTrUnion")->text(), QStringLiteral("-"));
-    QCOMPARE(TestSupport::child<QGroupBox>(window_, "GroupBoxLettre")->title(), QStringLiteral("Conversion en Lettres"));
-    QCOMPARE(TestSupport::child<QGroupBox>(window_, "GroupBox1")->title(), QStringLiteral("Conversion de Base"));
-    QCOMPARE(TestSupport::child<QGroupBox>(window_, "GroupBox2")->title(), QStringLiteral("Décomposition en Nombres Premiers"));
-    QCOMPARE(TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->text(), QStringLiteral("Décomposer"));
-    QVERIFY(!TestSupport::child<QPushButton>(window_, "PushButtDecomposer")->isEnabled());
-    QCOMPARE(TestSupport::child<QCheckBox>(window_, "CheckBoxMajusc")->text(), QStringLiteral("Première lettre en majuscule"));
-    QCOMPARE(TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->text(), QStringLiteral("Format Auto"));
-    QCOMPARE(TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->segmentCount(), 1);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->mask(), QStringLiteral("999999999999.99"));
-    QVERIFY(TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->isReadOnly());
-    QVERIFY(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->isReadOnly() && TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->isReadOnly());
+    QCOMPARE(mainForm(window_).RadGrp09AZ->button(0)->text(), QStringLiteral("01…89AB…YZ"));
+    QCOMPARE(mainForm(window_).RadGrp09AZ->button(1)->text(), QStringLiteral("AB…YZ01…89"));
+    QCOMPARE(mainForm(window_).CheckBoxTrUnion->text(), QStringLiteral("-"));
+    QCOMPARE(mainForm(window_).GroupBoxLettre->title(), QStringLiteral("Conversion en Lettres"));
+    QCOMPARE(mainForm(window_).GroupBox1->title(), QStringLiteral("Conversion de Base"));
+    QCOMPARE(mainForm(window_).GroupBox2->title(), QStringLiteral("Décomposition en Nombres Premiers"));
+    QCOMPARE(mainForm(window_).PushButtDecomposer->text(), QStringLiteral("Décomposer"));
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
+    QCOMPARE(mainForm(window_).CheckBoxMajusc->text(), QStringLiteral("Première lettre en majuscule"));
+    QCOMPARE(mainForm(window_).CheckBoxFormatAuto->text(), QStringLiteral("Format Auto"));
+    QCOMPARE(mainForm(window_).SegButtListNb1ers->segmentCount(), 1);
+    QCOMPARE(mainForm(window_).EditFieldNbre->mask(), QStringLiteral("999999999999.99"));
+    QVERIFY(mainForm(window_).EditFieldBaseDest->isReadOnly());
+    QVERIFY(mainForm(window_).TxtAreaLettres->isReadOnly() && mainForm(window_).TxtAreaDecomp1er->isReadOnly());
     QVERIFY(window_->LabBlockUI(0) != nullptr && window_->LabBlockUI(1) != nullptr);
     QVERIFY(window_->LabBlockUI(2) == nullptr);
     QVERIFY(!window_->LabBlockUI(0)->isVisible());
@@ -285,7 +287,7 @@ void TstWinMainForm::fixesDesignTexts()
 
 void TstWinMainForm::pressTogglesTheListSegment()
 {
-    SegmentedButton* list = TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers");
+    SegmentedButton* list = mainForm(window_).SegButtListNb1ers;
     QSignalSpy pressed(list, &SegmentedButton::pressed);
     auto* segment = list->findChild<QPushButton*>();
     QCOMPARE(segment->text(), QStringLiteral("Liste Nb 1ers"));

@@ -19,6 +19,8 @@
 #include "win_charg_sauv_nb1ers.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 using namespace MainWindowTests;
 
 class TstWinMainQuit : public QObject {
@@ -130,13 +132,13 @@ void TstWinMainQuit::approvesACloseAndWritesThePreferencesOnce_data()
 void TstWinMainQuit::approvesACloseAndWritesThePreferencesOnce()
 {
     QFETCH(bool, primeListShown);
-    TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->setSegmentSelected(0, primeListShown);
+    mainForm(window_).SegButtListNb1ers->setSegmentSelected(0, primeListShown);
 
     QVERIFY(!window_->close());   // the close itself is always turned into the quit timer's
     QVERIFY(program_->app.DrapOkQuit);
     QVERIFY(!Fncts::AinitProg);
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QCOMPARE(program_->seams.beeper.count(), 0);
     const QString written = prefsText();
@@ -157,7 +159,7 @@ void TstWinMainQuit::refusesWhileTheInterfaceIsBusy()
     QCOMPARE(program_->seams.beeper.count(), 1);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(!program_->app.DrapOkQuit);
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+    QVERIFY(!mainForm(window_).TimerQuit->isActive());
     QVERIFY(Fncts::AinitProg);
     QVERIFY(!QFile::exists(prefsFilePath()));
     QVERIFY(window_->isVisible());
@@ -178,7 +180,7 @@ void TstWinMainQuit::keepsACalculationWhenNotToQuit()
     QVERIFY(question.alternate.isEmpty());
     QCOMPARE(question.iconKind, 1);
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+    QVERIFY(!mainForm(window_).TimerQuit->isActive());
     QVERIFY(!program_->app.DrapOkQuit);
     QVERIFY(!QFile::exists(prefsFilePath()));
     program_->setCalculEnCours(false);
@@ -198,13 +200,13 @@ void TstWinMainQuit::stopsTheCalculationThenQuits()
     QFETCH(bool, busy);
     Fncts::DrapMenu = !busy;
     program_->setCalculEnCours(true);
-    TestSupport::child<QTimer>(window_, "TimerTempo")->start();
+    mainForm(window_).TimerTempo->start();
     program_->seams.dialogs.answers = {1};
     QVERIFY(!window_->close());
 
     QVERIFY(Fncts::ArretUrg);
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
     QVERIFY(!program_->app.DrapOkQuit);
 
     // The quit timer waits for the calculation to end, then closes again.
@@ -239,8 +241,8 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
     QVERIFY(clock.elapsed() >= zoumMs);
     QVERIFY(!zoum->isPlaying());
     // Armed once the sound was over: its 10 ms have not yet run out.
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerQuit")->remainingTime() > 0);
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->remainingTime() > 0);
 
     endCalculationAfter(*program_, window_, 50);
     QCOMPARE(runUntilQuit(), 0);
@@ -254,7 +256,7 @@ void TstWinMainQuit::waitsForACalculationOnTheApplicationsQuit()
 
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
     QVERIFY(!program_->app.DrapOkQuit);
 
     endCalculationAfter(*program_, window_, 100);
@@ -284,7 +286,7 @@ void TstWinMainQuit::aQuitDuringTheStartUpLoadWaitsForTheOpening()
 
     QVERIFY(progressShown);
     // The quit is carried out by the program's event loop, once the opening is over.
-    QVERIFY(window_->isVisible() && TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+    QVERIFY(window_->isVisible() && mainForm(window_).TimerQuit->isActive());
     QCOMPARE(runUntilQuit(), 0);
     QCOMPARE(TestSupport::listOf(program_->app.Calculation()).size(), std::size_t{6});
     QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{6});
@@ -372,7 +374,7 @@ void TstWinMainQuit::asksToSaveNewPrimes()
         QCOMPARE(runUntilQuit(), 0);
     } else {
         QVERIFY(window_->isVisible());
-        QVERIFY(!TestSupport::child<QTimer>(window_, "TimerQuit")->isActive());
+        QVERIFY(!mainForm(window_).TimerQuit->isActive());
         QVERIFY(!QFile::exists(prefsFilePath()));
         QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
     }

@@ -12,6 +12,8 @@
 #include "started_program.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 using namespace MainWindowTests;
 
 namespace {
@@ -68,19 +70,19 @@ void TstWinMainSettings::settingsReachTheControlsAndComeBack()
     writePrefs(QStringList{"Deja Envoye Don 03 :@: True"} + kept);
     WinMain* window = program_->start();
 
-    QVERIFY(TestSupport::child<QCheckBox>(window, "CheckBoxMajusc")->isChecked());
-    QVERIFY(TestSupport::child<SegmentedButton>(window, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(mainForm(window).CheckBoxMajusc->isChecked());
+    QVERIFY(mainForm(window).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(12));
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 8);
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")->currentIndex(), 34);
-    QCOMPARE(TestSupport::child<RadioGroup>(window, "RadGrp09AZ")->selectedIndex(), 1);
-    QVERIFY(!TestSupport::child<QCheckBox>(window, "CheckBoxFormatAuto")->isChecked());
-    QVERIFY(TestSupport::child<QCheckBox>(window, "CheckBoxTrUnion")->isChecked());
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuLg")->currentIndex(), 2);
-    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldMonnaie")->text(), QStringLiteral("franc"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldCentime")->text(), QStringLiteral("rappen"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldMonnaies")->text(), QStringLiteral("francs"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window, "EditFieldCentimes")->text(), QStringLiteral("rappens"));
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 8);
+    QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 34);
+    QCOMPARE(mainForm(window).RadGrp09AZ->selectedIndex(), 1);
+    QVERIFY(!mainForm(window).CheckBoxFormatAuto->isChecked());
+    QVERIFY(mainForm(window).CheckBoxTrUnion->isChecked());
+    QCOMPARE(mainForm(window).PopupMenuLg->currentIndex(), 2);
+    QCOMPARE(mainForm(window).EditFieldMonnaie->text(), QStringLiteral("franc"));
+    QCOMPARE(mainForm(window).EditFieldCentime->text(), QStringLiteral("rappen"));
+    QCOMPARE(mainForm(window).EditFieldMonnaies->text(), QStringLiteral("francs"));
+    QCOMPARE(mainForm(window).EditFieldCentimes->text(), QStringLiteral("rappens"));
 
     QVERIFY(!window->close());   // the closing check writes the preferences
     const QStringList written = prefsLines();
@@ -94,9 +96,9 @@ void TstWinMainSettings::rowsOutOfRangeKeepTheDefaults()
     writePrefs({"Deja Envoye Don 03 :@: True", "Base Org :@: 40", "Base Dest :@: -1", "Nbre Base 09AZ :@: 5",
                 "Nbre Nb Prem par Lignes :@: 0"});
     WinMain* window = program_->start();
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 14);
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")->currentIndex(), 0);
-    QCOMPARE(TestSupport::child<RadioGroup>(window, "RadGrp09AZ")->selectedIndex(), 0);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 14);
+    QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 0);
+    QCOMPARE(mainForm(window).RadGrp09AZ->selectedIndex(), 0);
     QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
 }
 
@@ -120,7 +122,7 @@ void TstWinMainSettings::busyFlagReachesTheNineteenControls()
                          "PushButtonPressPapLettr", "PushButtDecomposer"};
     expected.sort();
     QCOMPARE(disabled, expected);   // the Decompose button is disabled by design, not by the flag
-    QVERIFY(TestSupport::child<MaskedLineEdit>(window, "EditFieldNbre")->isEnabled() && TestSupport::child<QLineEdit>(window, "EditFieldBaseOrg")->isEnabled());
+    QVERIFY(mainForm(window).EditFieldNbre->isEnabled() && mainForm(window).EditFieldBaseOrg->isEnabled());
 
     Fncts::DrapMenu = true;
     program_->app.EnableMenuBoutons();

@@ -24,6 +24,9 @@
 #include "url_connection.h"
 #include "window_controls.h"
 
+using TestSupport::infosForm;
+using TestSupport::mainForm;
+
 using namespace MainWindowTests;
 
 class TstWinMainStartup : public QObject {
@@ -95,7 +98,7 @@ void TstWinMainStartup::verifyEndedWith(const QString& reason)
     QVERIFY(Fncts::DossierPref.isNil());
     QVERIFY(!Fncts::AinitProg);
     QVERIFY(program_->app.DrapOkQuit);
-    QVERIFY(TestSupport::child<QTimer>(window, "TimerQuit")->isActive());
+    QVERIFY(mainForm(window).TimerQuit->isActive());
 
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(!QFile::exists(prefsFilePath()));
@@ -145,7 +148,7 @@ void TstWinMainStartup::refusedStartUpLeavesThePreferencesAlone()
     WinMain* window = program_->start();
     QCOMPARE(program_->app.DefVolSon(-1, false), qint16(50));
     QVERIFY(!program_->app.DejaDonne && !program_->app.AutoCheckUpdt);
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), -1);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), -1);
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
@@ -175,10 +178,10 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
         auto* infos = qobject_cast<WinInfos*>(dialog);
         QVERIFY(infos);
         notesBefore = program_->seams.dialogs.messages.size();
-        ownText = TestSupport::child<QTextEdit>(infos, "TexteInfo")->toPlainText().startsWith(Localisation::Infos_Texte())
-                  && !TestSupport::child<BevelButton>(infos, "BevButtDejDon")->isVisible();
+        ownText = infosForm(infos).TexteInfo->toPlainText().startsWith(Localisation::Infos_Texte())
+                  && !infosForm(infos).BevButtDejDon->isVisible();
         QVERIFY(!Fncts::AinitProg);
-        TestSupport::child<QPushButton>(infos, "BoutonOk")->click();
+        infosForm(infos).BoutonOk->click();
     };
     WinMain* window = program_->start();
     QCOMPARE(program_->modals.shown.size(), 1);
@@ -200,7 +203,7 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
     QVERIFY(Fncts::DrapMenu);
     QVERIFY(Fncts::AinitProg);
     QVERIFY(Fncts::AlertVerAjour);   // no automatic check without preferences
-    QVERIFY(!TestSupport::child<UrlConnection>(window, "URLCnctVerMaJ")->isBusy());
+    QVERIFY(!mainForm(window).URLCnctVerMaJ->isBusy());
     QVERIFY(!program_->app.DrapOkQuit);
     QVERIFY(window->typing().DrapTimerNbre);
     QVERIFY(window->typing().FocusNbre);
@@ -208,16 +211,16 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
     QVERIFY(!window->Calculation().CalculEnCours());
     QCOMPARE(App::instance()->NbreMax, std::uint64_t{999'999'999'999});
     QCOMPARE(window->Nbres_Premiers().range(0, 10), (std::vector<std::uint64_t>{2, 3, 5, 7}));
-    QVERIFY(TestSupport::child<QCheckBox>(window, "CheckBoxFormatAuto")->isEnabled());   // the controls follow the free interface
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextEnBase10")->text(), QStringLiteral("en base 10"));
-    for (const QComboBox* bases : {TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg"), TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")}) {
+    QVERIFY(mainForm(window).CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
+    QCOMPARE(mainForm(window).StaticTextEnBase10->text(), QStringLiteral("en base 10"));
+    for (const QComboBox* bases : {mainForm(window).PopupMenuBaseOrg, mainForm(window).PopupMenuBaseDest}) {
         QCOMPARE(bases->count(), 35);
         QCOMPARE(bases->itemText(0), QStringLiteral("en base 2"));
         QCOMPARE(bases->itemText(34), QStringLiteral("en base 36"));
     }
     // The preferences' defaults: base 16 to base 2.
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 14);
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseDest")->currentIndex(), 0);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 14);
+    QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 0);
     QVERIFY(QDir(prefsFolderPath()).exists());
     QCOMPARE(program_->seams.beeper.count(), 0);
 }
@@ -229,7 +232,7 @@ void TstWinMainStartup::normalRunShowsNothing()
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(program_->modals.shown.isEmpty());
     QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
-    QCOMPARE(TestSupport::child<QComboBox>(window, "PopupMenuBaseOrg")->currentIndex(), 8);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 8);
     QVERIFY(window->isVisible());
 }
 
@@ -241,10 +244,10 @@ void TstWinMainStartup::laterStartShowsTheDonationAppealUntilGiven()
     program_->modals.onShown = [&](QDialog* dialog) {
         auto* infos = qobject_cast<WinInfos*>(dialog);
         QVERIFY(infos);
-        appeal = TestSupport::child<QTextEdit>(infos, "TexteInfo")->toPlainText();
-        alreadyGivenShown = TestSupport::child<BevelButton>(infos, "BevButtDejDon")->isVisible();
+        appeal = infosForm(infos).TexteInfo->toPlainText();
+        alreadyGivenShown = infosForm(infos).BevButtDejDon->isVisible();
         QVERIFY(!Fncts::AinitProg);
-        TestSupport::child<BevelButton>(infos, "BevButtDejDon")->click();
+        infosForm(infos).BevButtDejDon->click();
     };
     program_->start();
     QVERIFY(program_->seams.dialogs.messages.isEmpty());   // no first-run note
@@ -332,11 +335,11 @@ void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay()
                 QStringLiteral("Deja Envoye Don 03 :@: True"),
                 QStringLiteral("Auto Check Update :@: ") + (autoCheck ? QStringLiteral("True") : QStringLiteral("False"))});
     WinMain* window = program_->start();
-    QCOMPARE(TestSupport::child<UrlConnection>(window, "URLCnctVerMaJ")->isBusy(), sent);
+    QCOMPARE(mainForm(window).URLCnctVerMaJ->isBusy(), sent);
     QCOMPARE(Fncts::AlertVerAjour, !sent);
     if (sent) {
         // The silent check ends in the parser, which says nothing of a failure.
-        QTRY_VERIFY(!TestSupport::child<UrlConnection>(window, "URLCnctVerMaJ")->isBusy());
+        QTRY_VERIFY(!mainForm(window).URLCnctVerMaJ->isBusy());
         QTRY_VERIFY(Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour);
         QVERIFY(program_->seams.dialogs.messages.isEmpty());
     }

@@ -17,6 +17,8 @@
 #include "started_program.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+
 using namespace MainWindowTests;
 
 class TstWinMainTyping : public QObject {
@@ -62,9 +64,9 @@ private:
     void setRows(int baseOrg, int baseDest, int alphabet)
     {
         Fncts::AinitProg = false;
-        TestSupport::child<QComboBox>(window_, "PopupMenuBaseOrg")->setCurrentIndex(baseOrg - 2);
-        TestSupport::child<QComboBox>(window_, "PopupMenuBaseDest")->setCurrentIndex(baseDest - 2);
-        TestSupport::child<RadioGroup>(window_, "RadGrp09AZ")->setSelectedIndex(alphabet);
+        mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(baseOrg - 2);
+        mainForm(window_).PopupMenuBaseDest->setCurrentIndex(baseDest - 2);
+        mainForm(window_).RadGrp09AZ->setSelectedIndex(alphabet);
         Fncts::AinitProg = true;
     }
 
@@ -74,131 +76,131 @@ private:
 
 void TstWinMainTyping::typingUpdatesEveryResultAfterTheDelay()
 {
-    QTest::keyClicks(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("255"));
+    QTest::keyClicks(mainForm(window_).EditFieldNbre, QStringLiteral("255"));
     // Nothing runs inside the text events: the delay is armed once.
-    QVERIFY(TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QString());
+    QVERIFY(mainForm(window_).TimerTempo->isActive());
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QString());
 
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("FF"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->text(), QStringLiteral("1111 1111"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("3 x 5 x 17"));
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("FF"));
+    QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("1111 1111"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
 
-    QTest::keyClick(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), Qt::Key_Backspace);
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("19"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("5 x 5"));
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Backspace);
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("19"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("5 x 5"));
 }
 
 void TstWinMainTyping::theSourceBaseFieldIsTheSourceOnceEdited()
 {
     setRows(2, 2, 0);
-    type(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), QStringLiteral("11"));
-    QTRY_COMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("3"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("3"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("11"));
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("3"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
     // The rewrite of the decimal field schedules nothing.
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
     QVERIFY(!window_->typing().DrapTimerNbre);
 
     // Another source base reads the same digits anew; only the conversion reruns.
-    TestSupport::child<QComboBox>(window_, "PopupMenuBaseOrg")->setCurrentIndex(14);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("17"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->text(), QStringLiteral("1 0001"));
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("3"));
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
+    mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(14);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("17"));
+    QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("1 0001"));
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
 
     // Typing in the decimal field makes it the source again.
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("256"));
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("1 00"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("256"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("1 00"));
     QVERIFY(window_->typing().DrapTimerNbre);
 }
 
 void TstWinMainTyping::leavingAndEnteringAFieldFormatsAndStripsIt()
 {
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("1234"));
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("4 D2"));
-    type(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), QStringLiteral("12D687"));
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("1 234"));
-    QTRY_COMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("1 234 567"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1234"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("12D687"));
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1 234"));
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1 234 567"));
 
     // Tab into a field: the blanks go, the caret stands at the end, nothing is selected.
-    QTest::keyClick(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->hasFocus());
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("1234567"));
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->cursorPosition(), 7);
-    QVERIFY(!TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->hasSelectedText());
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("12 D6 87"));
-    QVERIFY(!TestSupport::child<QTimer>(window_, "TimerTempo")->isActive());
+    QTest::keyClick(mainForm(window_).EditFieldBaseOrg, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(mainForm(window_).EditFieldNbre->hasFocus());
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1234567"));
+    QCOMPARE(mainForm(window_).EditFieldNbre->cursorPosition(), 7);
+    QVERIFY(!mainForm(window_).EditFieldNbre->hasSelectedText());
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
 
-    QTest::keyClick(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), Qt::Key_Tab);
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("12D687"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->cursorPosition(), 6);
-    QVERIFY(!TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->hasSelectedText());
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Tab);
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("12D687"));
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->cursorPosition(), 6);
+    QVERIFY(!mainForm(window_).EditFieldBaseOrg->hasSelectedText());
 
     // Plain display: leaving writes the number without groups.
     Fncts::AinitProg = false;
-    TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->setChecked(false);
+    mainForm(window_).CheckBoxFormatAuto->setChecked(false);
     Fncts::AinitProg = true;
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus(Qt::MouseFocusReason);
-    TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("1234567"));
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1234567"));
 }
 
 void TstWinMainTyping::errorTextsSurviveTheFocusHandlers()
 {
-    type(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), QStringLiteral("G"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("G"));
     const QString error = Localisation::Txt_ErrNbre();
-    QTRY_COMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), error);
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus(Qt::MouseFocusReason);
-    TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), error);
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), error);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), error);
 
-    type(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg"), QStringLiteral("E8D4A51000"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("E8D4A51000"));
     const QString overLimit = QStringLiteral("Plus grand nombre possible = 999 999 999 999");
-    QTRY_COMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), overLimit);
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), overLimit);
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), overLimit);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), overLimit);
 
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("1.5"));
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), error);
-    TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setFocus(Qt::MouseFocusReason);
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), error);
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1.5"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), error);
+    mainForm(window_).EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), error);
 }
 
 void TstWinMainTyping::otherWindowsTakingTheFocusChangeNothing()
 {
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("1234"));
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("4 D2"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1234"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), &out);
+    QApplication::sendEvent(mainForm(window_).EditFieldNbre, &out);
     QFocusEvent popupIn(QEvent::FocusIn, Qt::PopupFocusReason);
-    QApplication::sendEvent(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), &popupIn);
+    QApplication::sendEvent(mainForm(window_).EditFieldNbre, &popupIn);
     QVERIFY(window_->typing().FocusNbre);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), QStringLiteral("1234"));
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1234"));
 }
 
 void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
 {
     // A prime above 255 first, so that 255 is factorized in the background.
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("1009"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("1 009"));
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("255"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("3 x 5 x 17"));
-    QTRY_VERIFY(TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->isEnabled());
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1009"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 009"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("255"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QTRY_VERIFY(mainForm(window_).CheckBoxFormatAuto->isEnabled());
 
     // The toggle restarts the factorization in the background: the busy look
     // disables the box just clicked, and Qt hands the focus on to the field.
-    QTest::mouseClick(TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto"), Qt::LeftButton);
-    QVERIFY(!TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->isChecked());
+    QTest::mouseClick(mainForm(window_).CheckBoxFormatAuto, Qt::LeftButton);
+    QVERIFY(!mainForm(window_).CheckBoxFormatAuto->isChecked());
     QVERIFY(window_->Calculation().CalculEnCours());
-    QCOMPARE(QApplication::focusWidget(), TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"));
+    QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
     QTRY_VERIFY(!window_->Calculation().CalculEnCours());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("7"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("7"));
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), QStringLiteral("sept euros zéro centime"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()
@@ -234,22 +236,22 @@ void TstWinMainTyping::conversionFromTheDecimalField()
     QFETCH(int, baseDest);
     QFETCH(int, alphabet);
     setRows(baseOrg, baseDest, alphabet);
-    TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->setPlainText(QStringLiteral("before"));
-    TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->setPlainText(QStringLiteral("before"));
+    mainForm(window_).TxtAreaDecomp1er->setPlainText(QStringLiteral("before"));
+    mainForm(window_).TxtAreaLettres->setPlainText(QStringLiteral("before"));
     Fncts::AinitProg = false;
-    TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(decimal);
+    mainForm(window_).EditFieldNbre->setText(decimal);
     Fncts::AinitProg = true;
     window_->typing().DrapTimerNbre = true;
 
     window_->ConvNbreBaseD();
 
-    QTEST(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), "inBaseOrg");
-    QTEST(TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->text(), "inBaseDest");
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), decimal);
+    QTEST(mainForm(window_).EditFieldBaseOrg->text(), "inBaseOrg");
+    QTEST(mainForm(window_).EditFieldBaseDest->text(), "inBaseDest");
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), decimal);
     QFETCH(bool, areasWritten);
     const QString areas = areasWritten ? Localisation::Txt_ErrNbre() : QStringLiteral("before");
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaDecomp1er")->toPlainText(), areas);
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), areas);
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), areas);
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), areas);
     QTEST(program_.seams.beeper.count(), "beeps");
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
@@ -283,17 +285,17 @@ void TstWinMainTyping::conversionFromTheSourceBaseField()
     QFETCH(bool, grouped);
     setRows(baseOrg, 2, 0);
     Fncts::AinitProg = false;
-    TestSupport::child<QCheckBox>(window_, "CheckBoxFormatAuto")->setChecked(grouped);
-    TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->setText(source);
+    mainForm(window_).CheckBoxFormatAuto->setChecked(grouped);
+    mainForm(window_).EditFieldBaseOrg->setText(source);
     Fncts::AinitProg = true;
     window_->typing().DrapTimerNbre = false;
     window_->typing().FocusNbre = false;
 
     window_->ConvNbreBaseD();
 
-    QTEST(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->text(), "decimal");
-    QTEST(TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->text(), "inBaseDest");
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), source);
+    QTEST(mainForm(window_).EditFieldNbre->text(), "decimal");
+    QTEST(mainForm(window_).EditFieldBaseDest->text(), "inBaseDest");
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), source);
     QTEST(program_.seams.beeper.count(), "beeps");
 }
 
@@ -307,10 +309,10 @@ void TstWinMainTyping::theCrossCheckAgreesForRandomValues()
         const quint64 value = random.bounded(limit);
         setRows(2 + int(random.bounded(35)), 2 + int(random.bounded(35)), int(random.bounded(2)));
         Fncts::AinitProg = false;
-        TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre")->setText(QString::number(value));
+        mainForm(window_).EditFieldNbre->setText(QString::number(value));
         Fncts::AinitProg = true;
         window_->ConvNbreBaseD();
-        QVERIFY2(!TestSupport::child<QLineEdit>(window_, "EditFieldBaseDest")->text().startsWith(QLatin1Char('#')), qPrintable(QString::number(value)));
+        QVERIFY2(!mainForm(window_).EditFieldBaseDest->text().startsWith(QLatin1Char('#')), qPrintable(QString::number(value)));
     }
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
     QCOMPARE(program_.seams.beeper.count(), 0);
@@ -318,33 +320,33 @@ void TstWinMainTyping::theCrossCheckAgreesForRandomValues()
 
 void TstWinMainTyping::handlersWaitForTheEndOfStartUp()
 {
-    type(TestSupport::child<MaskedLineEdit>(window_, "EditFieldNbre"), QStringLiteral("21"));
-    QTRY_COMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("15"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("21"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("15"));
     Fncts::AinitProg = false;
-    TestSupport::child<QComboBox>(window_, "PopupMenuBaseOrg")->setCurrentIndex(0);
-    TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(QStringLiteral("dollars"));
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("15"));
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), QStringLiteral("vingt et un euros zéro centime"));
+    mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(0);
+    mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("dollars"));
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("15"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un euros zéro centime"));
     Fncts::AinitProg = true;
-    TestSupport::child<QComboBox>(window_, "PopupMenuBaseOrg")->setCurrentIndex(1);
-    QCOMPARE(TestSupport::child<QLineEdit>(window_, "EditFieldBaseOrg")->text(), QStringLiteral("210"));
-    TestSupport::child<QLineEdit>(window_, "EditFieldMonnaies")->setText(QStringLiteral("francs"));
-    QCOMPARE(TestSupport::child<ResultArea>(window_, "TxtAreaLettres")->toPlainText(), QStringLiteral("vingt et un francs zéro centime"));
+    mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(1);
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("210"));
+    mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("francs"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un francs zéro centime"));
 }
 
 void TstWinMainTyping::theListSegmentStaysClearWithoutItsWindow()
 {
-    auto* segment = TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->findChild<QPushButton*>();
+    auto* segment = mainForm(window_).SegButtListNb1ers->findChild<QPushButton*>();
     QTest::mouseClick(segment, Qt::LeftButton);
-    QVERIFY(!TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(!mainForm(window_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(!segment->hasFocus());
 
     TestSupport::FakePrimeListWindow::Factory primeLists;
     QTest::mouseClick(segment, Qt::LeftButton);
-    QVERIFY(TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(mainForm(window_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(primeLists.opened && primeLists.opened->isVisible());
     QTest::mouseClick(segment, Qt::LeftButton);
-    QVERIFY(!TestSupport::child<SegmentedButton>(window_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(!mainForm(window_).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(primeLists.made, 1);
     QVERIFY(program_.app.openPrimeListWindow() == nullptr);
 }

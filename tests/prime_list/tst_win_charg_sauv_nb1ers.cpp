@@ -20,6 +20,8 @@
 #include "win_charg_sauv_nb1ers.h"
 #include "window_controls.h"
 
+using TestSupport::progressForm;
+
 namespace {
 
 using Primes = std::vector<std::uint64_t>;
@@ -78,14 +80,14 @@ void TstWinChargSauvNb1ers::formFollowsTheDesign()
     QVERIFY(window.isModal());
     QVERIFY(!(window.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
 
-    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->objectName(), QStringLiteral("ProgBarNb1ers"));
-    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
-    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->maximum(), 100);
-    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->value(), 0);
-    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->objectName(), QStringLiteral("StaticTextFormNbre"));
-    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->geometry(), QRect(20, 7, 360, 20));
-    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->text(), QStringLiteral("Formatage des nombres"));
-    QCOMPARE(TestSupport::child<QLabel>(&window, "StaticTextFormNbre")->font().pointSize(), 10);
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->objectName(), QStringLiteral("ProgBarNb1ers"));
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->maximum(), 100);
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->value(), 0);
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->objectName(), QStringLiteral("StaticTextFormNbre"));
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->geometry(), QRect(20, 7, 360, 20));
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->text(), QStringLiteral("Formatage des nombres"));
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->font().pointSize(), 10);
     QVERIFY(window.LabBlockUI(0) != nullptr && window.LabBlockUI(1) != nullptr);
     QVERIFY(!window.LabBlockUI(0)->isVisible());
     QCOMPARE(window.LabBlockUI(0)->geometry(), QRect(0, 0, 16, 16));
@@ -250,7 +252,7 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
     QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
     QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{10});
     QCOMPARE(window.windowTitle(), QStringLiteral("Sauvegarde des Nombres Premiers"));
-    QCOMPARE(TestSupport::child<QProgressBar>(&window, "ProgBarNb1ers")->maximum(), 10);
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->maximum(), 10);
     QVERIFY(seams_.dialogs.messages.isEmpty());
     QCOMPARE(seams_.beeper.count(), 0);
 }

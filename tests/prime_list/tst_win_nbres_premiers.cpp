@@ -22,6 +22,9 @@
 #include "win_nbres_premiers.h"
 #include "window_controls.h"
 
+using TestSupport::mainForm;
+using TestSupport::primeListForm;
+
 using namespace MainWindowTests;
 
 class TstWinNbresPremiers : public QObject {
@@ -134,8 +137,8 @@ WinNbresPremiers* TstWinNbresPremiers::open()
 void TstWinNbresPremiers::calculate(const QString& bound)
 {
     WinNbresPremiers* window = program_->primeListWindow();
-    TestSupport::child<FormattedField>(window, "EditFieldFin")->setText(bound);
-    TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
+    primeListForm(window).EditFieldFin->setText(bound);
+    primeListForm(window).PushButtonCalcPrems->click();
     QTRY_VERIFY_WITH_TIMEOUT(!main_->Calculation().CalculEnCours(), 20000);
 }
 
@@ -146,24 +149,24 @@ void TstWinNbresPremiers::keepsItsWidthAndAnchorsItsControls()
     QCOMPARE(window->geometry(), QRect(1920 - 530, 60, 520, 400));
     QCOMPARE(window->minimumSize(), QSize(520, 400));
     QCOMPARE(window->maximumSize(), QSize(520, 32000));
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->height(), 271);
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->height(), 271);
 
     window->resize(520, 585);
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->geometry(), QRect(20, 78, 480, 456));
-    for (QWidget* bottom : {static_cast<QWidget*>(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")),
-                            static_cast<QWidget*>(TestSupport::child<QPushButton>(window, "PushButtonFichier"))})
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->geometry(), QRect(20, 78, 480, 456));
+    for (QWidget* bottom : {static_cast<QWidget*>(primeListForm(window).StaticTextNbNbre1ers),
+                            static_cast<QWidget*>(primeListForm(window).PushButtonFichier)})
         QCOMPARE(window->height() - bottom->geometry().bottom() - 1, 15);
-    QCOMPARE(window->height() - TestSupport::child<FormattedField>(window, "EditFieldNbNbresLigne")->geometry().bottom() - 1, 14);
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->geometry(), QRect(242, 13, 170, 22));
+    QCOMPARE(window->height() - primeListForm(window).EditFieldNbNbresLigne->geometry().bottom() - 1, 14);
+    QCOMPARE(primeListForm(window).EditFieldFin->geometry(), QRect(242, 13, 170, 22));
 
     // The seven controls follow the interface's state; labels and wheel do not.
     Fncts::DrapMenu = false;
     program_->app.EnableMenuBoutons();
-    QVERIFY(!TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->isEnabled() && !TestSupport::child<FormattedField>(window, "EditFieldNbNbresLigne")->isEnabled());
-    QVERIFY(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->isEnabled());
+    QVERIFY(!primeListForm(window).PushButtonCalcPrems->isEnabled() && !primeListForm(window).EditFieldNbNbresLigne->isEnabled());
+    QVERIFY(primeListForm(window).StaticTextNbNbre1ers->isEnabled());
     Fncts::DrapMenu = true;
     program_->app.EnableMenuBoutons();
-    QVERIFY(TestSupport::child<QPushButton>(window, "PushButtonFichier")->isEnabled() && TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->isEnabled());
+    QVERIFY(primeListForm(window).PushButtonFichier->isEnabled() && primeListForm(window).TxtAreaListeNbres1ers->isEnabled());
 }
 
 void TstWinNbresPremiers::opensAtTheSavedPlaceAndKeepsItWhenClosed()
@@ -171,22 +174,22 @@ void TstWinNbresPremiers::opensAtTheSavedPlaceAndKeepsItWhenClosed()
     program_->app.WinNBP = {100, 120, 520, 600};
     WinNbresPremiers* window = open();
     QCOMPARE(window->geometry(), QRect(100, 120, 520, 600));
-    QVERIFY(TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(window->LabBlockUI(1) && !window->LabBlockUI(2));
 
     window->setGeometry(140, 160, 520, 700);
     QVERIFY(window->close());
     QVERIFY(!program_->primeListWindow() || !program_->primeListWindow()->isVisible());
-    QVERIFY(!TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(!mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(program_->app.WinNBP, (std::array<qint16, 4>{140, 160, 520, 700}));
 
     // The segment closes and opens it again.
     QTRY_VERIFY(!program_->primeListWindow());
-    TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->setSegmentSelected(0, true);
+    mainForm(main_).SegButtListNb1ers->setSegmentSelected(0, true);
     main_->SegButtListNb1ers_Pressed(0);
     QVERIFY(program_->primeListWindow());
     QCOMPARE(program_->primeListWindow()->geometry(), QRect(140, 160, 520, 700));
-    TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->setSegmentSelected(0, false);
+    mainForm(main_).SegButtListNb1ers->setSegmentSelected(0, false);
     main_->SegButtListNb1ers_Pressed(0);
     QTRY_VERIFY(!program_->primeListWindow());
 }
@@ -198,26 +201,26 @@ void TstWinNbresPremiers::refusesACloseWhileBusy()
     QVERIFY(!window->close());
     QCOMPARE(program_->seams.beeper.count(), 1);
     QVERIFY(window->isVisible());
-    QVERIFY(TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     Fncts::DrapMenu = true;
 }
 
 void TstWinNbresPremiers::listsTheSeedPrimesAndRebuildsOnlyWhenAsked()
 {
     WinNbresPremiers* window = open();
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldAffDu")->text(), QStringLiteral("1"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldAffAu")->text(), QStringLiteral("4"));
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->text(), QStringLiteral("4 nombres premiers"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), QStringLiteral("7"));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text(), QStringLiteral("1"));
+    QCOMPARE(primeListForm(window).EditFieldAffAu->text(), QStringLiteral("4"));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("7"));
 
     // Unapplied text stays until the list grows or Return is pressed.
-    TestSupport::child<FormattedField>(window, "EditFieldAffDu")->setText(QStringLiteral("3"));
+    primeListForm(window).EditFieldAffDu->setText(QStringLiteral("3"));
     window->FaireListe(false, false);
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldAffDu")->text(), QStringLiteral("3"));
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text(), QStringLiteral("3"));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
     QVERIFY(window->EditFieldAffDu_KeyDown(Qt::Key_Return));
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->toPlainText(), QStringLiteral("\t5\t7"));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t5\t7"));
     QVERIFY(!window->EditFieldAffDu_KeyDown(Qt::Key_A));
 }
 
@@ -244,17 +247,17 @@ void TstWinNbresPremiers::calculatesUpToABound()
     QFETCH(QString, count);
     QFETCH(QString, largest);
     QFETCH(QString, range);
-    TestSupport::child<QCheckBox>(main_, "CheckBoxFormatAuto")->setChecked(grouped);
+    mainForm(main_).CheckBoxFormatAuto->setChecked(grouped);
     WinNbresPremiers* window = open();
     window->setFocus();   // no field being edited: each shows its format
     calculate(bound);
 
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->text(), count);
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), largest);
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldAffDu")->text() + QLatin1Char('-') + TestSupport::child<FormattedField>(window, "EditFieldAffAu")->text(), range);
-    QVERIFY(lastLine(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")).endsWith(QLatin1Char('\t') + QString(largest).remove(' ')));
-    QVERIFY(Fncts::DrapMenu && TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->isEnabled() && TestSupport::child<FormattedField>(window, "EditFieldFin")->isEnabled());
-    QVERIFY(TestSupport::child<ProgressWheel>(window, "ProgressWheel2")->isHidden());
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), count);
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), largest);
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text() + QLatin1Char('-') + primeListForm(window).EditFieldAffAu->text(), range);
+    QVERIFY(lastLine(primeListForm(window).TxtAreaListeNbres1ers).endsWith(QLatin1Char('\t') + QString(largest).remove(' ')));
+    QVERIFY(Fncts::DrapMenu && primeListForm(window).PushButtonCalcPrems->isEnabled() && primeListForm(window).EditFieldFin->isEnabled());
+    QVERIFY(primeListForm(window).ProgressWheel2->isHidden());
     QCOMPARE(main_->ThrNo(), 4);
 }
 
@@ -262,25 +265,25 @@ void TstWinNbresPremiers::refusesABoundAboveTheLimit()
 {
     WinNbresPremiers* window = open();
     // Only the program writes a number this long, e.g. from a prime file.
-    TestSupport::child<FormattedField>(window, "EditFieldFin")->setText(QStringLiteral("1000000000000"));
-    TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("1000000000000"));
+    primeListForm(window).PushButtonCalcPrems->click();
     QCOMPARE(program_->seams.beeper.count(), 1);
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), QStringLiteral("Nb Max = 999 999 999 999"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("Nb Max = 999 999 999 999"));
     QVERIFY(!main_->Calculation().CalculEnCours() && Fncts::DrapMenu);
 
-    TestSupport::child<QCheckBox>(main_, "CheckBoxFormatAuto")->setChecked(false);
-    TestSupport::child<FormattedField>(window, "EditFieldFin")->setText(QStringLiteral("1000000000000"));
-    TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), QStringLiteral("Nb Max = 999999999999"));
+    mainForm(main_).CheckBoxFormatAuto->setChecked(false);
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("1000000000000"));
+    primeListForm(window).PushButtonCalcPrems->click();
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("Nb Max = 999999999999"));
 
     // The refusal itself reads as 0: one more prime.
-    TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
+    primeListForm(window).PushButtonCalcPrems->click();
     QTRY_VERIFY(!main_->Calculation().CalculEnCours());
     QCOMPARE(main_->Nbres_Premiers().last(), std::uint64_t(11));
 
     // Another calculation running: one beep, nothing else.
     program_->setCalculEnCours(true);
-    TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
+    primeListForm(window).PushButtonCalcPrems->click();
     QCOMPARE(program_->seams.beeper.count(), 3);
     QCOMPARE(main_->Nbres_Premiers().count(), std::uint64_t(5));
     program_->setCalculEnCours(false);
@@ -293,10 +296,10 @@ void TstWinNbresPremiers::stopsTheCalculationWithEscape()
     QVERIFY(!Fncts::ArretUrg);
 
     TestSupport::HeldCalculation held(program_->app.Calculation());
-    TestSupport::child<FormattedField>(window, "EditFieldFin")->setText(QStringLiteral("999999999999"));
-    TestSupport::child<QPushButton>(window, "PushButtonCalcPrems")->click();
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("999999999999"));
+    primeListForm(window).PushButtonCalcPrems->click();
     QTRY_VERIFY(held.holding());
-    QVERIFY(main_->Calculation().CalculEnCours() && !Fncts::DrapMenu && !TestSupport::child<FormattedField>(window, "EditFieldFin")->isEnabled());
+    QVERIFY(main_->Calculation().CalculEnCours() && !Fncts::DrapMenu && !primeListForm(window).EditFieldFin->isEnabled());
 
     // Closing meanwhile asks to stop and quit; "Ne pas quitter" keeps both.
     program_->seams.dialogs.answers = {2};
@@ -308,13 +311,13 @@ void TstWinNbresPremiers::stopsTheCalculationWithEscape()
     QVERIFY(Fncts::ArretUrg);
     QTRY_VERIFY(!main_->Calculation().CalculEnCours());
     // The largest prime found so far; the list and count as they were.
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->text(), QStringLiteral("4 nombres premiers"));
-    QVERIFY(Fncts::DrapMenu && TestSupport::child<FormattedField>(window, "EditFieldFin")->isEnabled());
+    QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QVERIFY(Fncts::DrapMenu && primeListForm(window).EditFieldFin->isEnabled());
     // Later refreshes without force wait for the list to grow again.
     window->FaireListe(false, false);
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->text(), QStringLiteral("4 nombres premiers"));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
 }
 
 void TstWinNbresPremiers::reportsTheMemoryCapAndKeepsThePrimes()
@@ -326,8 +329,8 @@ void TstWinNbresPremiers::reportsTheMemoryCapAndKeepsThePrimes()
     QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_LimiteMemoire()), 1);
     const std::uint64_t kept = main_->Nbres_Premiers().count();
     QVERIFY(kept > 4 && kept < 664579);
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->text().remove(' '),
+    QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text().remove(' '),
              QString::number(kept) + Localisation::Txt_NombresPremiers().remove(' '));
     QVERIFY(Fncts::DrapMenu && !main_->Calculation().CalculEnCours());
 }
@@ -335,61 +338,61 @@ void TstWinNbresPremiers::reportsTheMemoryCapAndKeepsThePrimes()
 void TstWinNbresPremiers::showsThePrimesThatAFactorizationFound()
 {
     WinNbresPremiers* window = open();
-    TestSupport::child<MaskedLineEdit>(main_, "EditFieldNbre")->setText(QStringLiteral("1000003"));
+    mainForm(main_).EditFieldNbre->setText(QStringLiteral("1000003"));
     main_->DecompPremDeb(false);   // grows the list up to the number's square root
 
-    QCOMPARE(TestSupport::child<ResultArea>(main_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("1 000 003"));
+    QCOMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 000 003"));
     const std::uint64_t count = main_->Nbres_Premiers().count();
     QVERIFY(count > 4);
-    QCOMPARE(TestSupport::child<QLabel>(window, "StaticTextNbNbre1ers")->text(),
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(),
              DisplayRange::countText(count, true) + Localisation::Txt_NombresPremiers());
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
 }
 
 void TstWinNbresPremiers::formatAutoRewritesTheNumbersShown()
 {
-    TestSupport::child<QCheckBox>(main_, "CheckBoxFormatAuto")->setChecked(false);
-    TestSupport::child<QComboBox>(main_, "PopupMenuBaseOrg")->setCurrentIndex(14);   // base 16
-    TestSupport::child<QComboBox>(main_, "PopupMenuBaseDest")->setCurrentIndex(0);   // base 2
+    mainForm(main_).CheckBoxFormatAuto->setChecked(false);
+    mainForm(main_).PopupMenuBaseOrg->setCurrentIndex(14);   // base 16
+    mainForm(main_).PopupMenuBaseDest->setCurrentIndex(0);   // base 2
     main_->typing().DrapTimerNbre = true;
-    TestSupport::child<MaskedLineEdit>(main_, "EditFieldNbre")->setText(QStringLiteral("1234567"));
+    mainForm(main_).EditFieldNbre->setText(QStringLiteral("1234567"));
     main_->ChangeNbre();
     WinNbresPremiers* window = open();
     calculate(QStringLiteral("10000"));
     window->setFocus();   // no field of the window being edited
     main_->typing().FocusNbre = false;
     main_->typing().FocusBase = false;
-    const QString words = TestSupport::child<ResultArea>(main_, "TxtAreaLettres")->toPlainText();
-    const QString list = TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->toPlainText();
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), QStringLiteral("9973"));
-    QCOMPARE(TestSupport::child<ResultArea>(main_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("127 x 9721"));
+    const QString words = mainForm(main_).TxtAreaLettres->toPlainText();
+    const QString list = primeListForm(window).TxtAreaListeNbres1ers->toPlainText();
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("9973"));
+    QCOMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
 
-    TestSupport::child<QCheckBox>(main_, "CheckBoxFormatAuto")->setChecked(true);
-    QCOMPARE(TestSupport::child<MaskedLineEdit>(main_, "EditFieldNbre")->text(), QStringLiteral("1 234 567"));
-    QCOMPARE(TestSupport::child<QLineEdit>(main_, "EditFieldBaseOrg")->text(), QStringLiteral("12 D6 87"));
-    QCOMPARE(TestSupport::child<QLineEdit>(main_, "EditFieldBaseDest")->text(), QStringLiteral("1 0010 1101 0110 1000 0111"));
-    QTRY_COMPARE(TestSupport::child<ResultArea>(main_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("127 x 9 721"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), QStringLiteral("9 973"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldAffDu")->text() + QLatin1Char('-') + TestSupport::child<FormattedField>(window, "EditFieldAffAu")->text(),
+    mainForm(main_).CheckBoxFormatAuto->setChecked(true);
+    QCOMPARE(mainForm(main_).EditFieldNbre->text(), QStringLiteral("1 234 567"));
+    QCOMPARE(mainForm(main_).EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QCOMPARE(mainForm(main_).EditFieldBaseDest->text(), QStringLiteral("1 0010 1101 0110 1000 0111"));
+    QTRY_COMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9 721"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("9 973"));
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text() + QLatin1Char('-') + primeListForm(window).EditFieldAffAu->text(),
              QStringLiteral("1-1 229"));
-    QCOMPARE(TestSupport::child<ResultArea>(main_, "TxtAreaLettres")->toPlainText(), words);
-    QCOMPARE(TestSupport::child<QPlainTextEdit>(window, "TxtAreaListeNbres1ers")->toPlainText(), list);
-    QVERIFY(!TestSupport::child<QTimer>(main_, "TimerTempo")->isActive() && Fncts::AinitProg);
+    QCOMPARE(mainForm(main_).TxtAreaLettres->toPlainText(), words);
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), list);
+    QVERIFY(!mainForm(main_).TimerTempo->isActive() && Fncts::AinitProg);
 
     // A field being edited and an error text keep their text.
     main_->typing().FocusBase = true;
-    TestSupport::child<QLineEdit>(main_, "EditFieldBaseDest")->setText(Localisation::Txt_ErrNbre());
-    TestSupport::child<QCheckBox>(main_, "CheckBoxFormatAuto")->setChecked(false);
-    QCOMPARE(TestSupport::child<QLineEdit>(main_, "EditFieldBaseOrg")->text(), QStringLiteral("12 D6 87"));
-    QCOMPARE(TestSupport::child<QLineEdit>(main_, "EditFieldBaseDest")->text(), Localisation::Txt_ErrNbre());
-    QTRY_COMPARE(TestSupport::child<ResultArea>(main_, "TxtAreaDecomp1er")->toPlainText(), QStringLiteral("127 x 9721"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldFin")->text(), QStringLiteral("9973"));
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldAffAu")->text(), QStringLiteral("1229"));
+    mainForm(main_).EditFieldBaseDest->setText(Localisation::Txt_ErrNbre());
+    mainForm(main_).CheckBoxFormatAuto->setChecked(false);
+    QCOMPARE(mainForm(main_).EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QCOMPARE(mainForm(main_).EditFieldBaseDest->text(), Localisation::Txt_ErrNbre());
+    QTRY_COMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("9973"));
+    QCOMPARE(primeListForm(window).EditFieldAffAu->text(), QStringLiteral("1229"));
 
     // A closed window is not made again by a toggle.
     QVERIFY(window->close());
     QTRY_VERIFY(!program_->primeListWindow());
-    TestSupport::child<QCheckBox>(main_, "CheckBoxFormatAuto")->setChecked(true);
+    mainForm(main_).CheckBoxFormatAuto->setChecked(true);
     QVERIFY(!program_->primeListWindow());
 }
 
@@ -424,12 +427,12 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
         program_->app.FichNbPrems = FolderItem(path);
     }
     WinNbresPremiers* window = open();
-    const QString caption = TestSupport::child<QPushButton>(window, "PushButtonFichier")->text();
+    const QString caption = primeListForm(window).PushButtonFichier->text();
     QCOMPARE(caption, present ? Localisation::Btn_ChangFich() : Localisation::Btn_SauvFich());
     program_->seams.keyboard.held = held;
     program_->seams.dialogs.answers = {1};   // "Garder" to the keep-or-stop question
 
-    TestSupport::child<QPushButton>(window, "PushButtonFichier")->click();   // every dialog is cancelled
+    primeListForm(window).PushButtonFichier->click();   // every dialog is cancelled
 
     QCOMPARE(program_->seams.dialogs.fileDialogs.size(), dialog.isEmpty() ? 0 : 1);
     if (!dialog.isEmpty()) {
@@ -445,7 +448,7 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
     QCOMPARE(program_->seams.urlOpener.opened.size(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(program_->seams.urlOpener.opened.first(), QUrl::fromLocalFile(path));
-    QCOMPARE(TestSupport::child<QPushButton>(window, "PushButtonFichier")->text(), caption);
+    QCOMPARE(primeListForm(window).PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
     QFile::remove(path);
 }
@@ -465,7 +468,7 @@ void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog()
 
     WinNbresPremiers* window = program_->primeListWindow();
     QVERIFY(window && window->isVisible());
-    QVERIFY(TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(program_->seams.dialogs.fileDialogs.size(), 1);
     QCOMPARE(program_->seams.dialogs.fileDialogs.first().save, !choose);
 }
@@ -473,15 +476,15 @@ void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog()
 void TstWinNbresPremiers::refusesZeroPrimesPerLine()
 {
     WinNbresPremiers* window = open();
-    TestSupport::child<FormattedField>(window, "EditFieldNbNbresLigne")->setText(QStringLiteral("7"));
+    primeListForm(window).EditFieldNbNbresLigne->setText(QStringLiteral("7"));
     QVERIFY(window->close());
     QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(7));
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
 
     QTRY_VERIFY(!program_->primeListWindow());
     window = open();
-    QCOMPARE(TestSupport::child<FormattedField>(window, "EditFieldNbNbresLigne")->text(), QStringLiteral("7"));
-    TestSupport::child<FormattedField>(window, "EditFieldNbNbresLigne")->setText(QStringLiteral("0"));
+    QCOMPARE(primeListForm(window).EditFieldNbNbresLigne->text(), QStringLiteral("7"));
+    primeListForm(window).EditFieldNbNbresLigne->setText(QStringLiteral("0"));
     QVERIFY(window->close());
     QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
     QCOMPARE(program_->seams.beeper.count(), 1);
@@ -535,7 +538,7 @@ void TstWinNbresPremiers::reopensAtStartUpWhenItWasOpen()
     WinNbresPremiers* window = program_->primeListWindow();
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->geometry(), QRect(200, 150, 520, 640));
-    QVERIFY(TestSupport::child<SegmentedButton>(main_, "SegButtListNb1ers")->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(main_->typing().FocusNbre && !main_->typing().FocusBase);
 }
 

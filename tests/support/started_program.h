@@ -109,6 +109,7 @@ public:
     void stop()
     {
         delete window();
+        calculating.reset();
         seams.dialogs.messages.clear();
         seams.dialogs.messageBoxes.clear();
         seams.dialogs.answers.clear();
