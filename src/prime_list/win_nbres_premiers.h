@@ -42,7 +42,6 @@ public:
 
     void FaireListe(bool force, bool keepStart) override;
     void Btn_Fich(bool present, bool alt, bool shift) override;
-    void ButtCalcPremsFin() override;
     void setNumberFormat(bool grouped) override;
     QWidget* widget() override { return this; }
     void setControlsFree(bool free) override;
@@ -58,6 +57,8 @@ public:
     bool EditFieldAffDu_KeyDown(int key);
     bool EditFieldAffAu_KeyDown(int key);
     void PushButtonCalcPrems_Pressed();
+    // Ends the window's calculation on the interface thread (completion code 4).
+    void ButtCalcPremsFin();
     void PushButtonFichier_Pressed();
 
 protected:
