@@ -11,6 +11,7 @@
 #include "app.h"
 #include "calculation_service.h"
 #include "fncts.h"
+#include "form_colours.h"
 #include "localisation.h"
 #include "ticks.h"
 #include "blocker_label.h"
@@ -51,6 +52,7 @@ WinChargSauvNb1ers::WinChargSauvNb1ers(const FileState& state, QWidget* parent)
     ProgBarNb1ers = ui_->ProgBarNb1ers;
     StaticTextFormNbre = ui_->StaticTextFormNbre;
     StaticTextFormNbre->setText(Localisation::StTextFormNbre());
+    FormColours::paintBlackText(StaticTextFormNbre);
     UiBlockerLabel::attach(this);
     Event_Opening();
 }

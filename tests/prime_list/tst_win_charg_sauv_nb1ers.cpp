@@ -71,7 +71,17 @@ void TstWinChargSauvNb1ers::init()
 
 void TstWinChargSauvNb1ers::formFollowsTheDesign()
 {
+    // The label's text stays black in the dark appearance too.
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
     WinChargSauvNb1ers window(shared());
+    QApplication::setPalette(light);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(window.StaticTextFormNbre->palette().color(group, QPalette::WindowText), QColor(Qt::black));
+
     QCOMPARE(window.windowTitle(), QStringLiteral("… Lect/Sauv Nombres Premiers …"));
     QCOMPARE(window.size(), QSize(400, 72));
     QCOMPARE(window.minimumSize(), window.maximumSize());
