@@ -28,9 +28,11 @@ void cannotReplace()
 
 void WinNbresPremiers::PushButtonFichier_Pressed()
 {
+    // Most Linux window managers take Alt+click to move the window, so the
+    // click never arrives: Ctrl stands in for Alt.
     const Qt::KeyboardModifiers held = Seams::keyboard().modifiers();
-    Btn_Fich(Fncts::PasNil_Existe_Alias(App::instance()->FichNbPrems, true), held.testFlag(Qt::AltModifier),
-             held.testFlag(Qt::ShiftModifier));
+    const bool alt = held.testAnyFlags(Qt::AltModifier | Qt::ControlModifier);
+    Btn_Fich(Fncts::PasNil_Existe_Alias(App::instance()->FichNbPrems, true), alt, held.testFlag(Qt::ShiftModifier));
 }
 
 void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)

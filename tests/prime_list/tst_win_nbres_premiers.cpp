@@ -401,7 +401,10 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile_data()
     QTest::addColumn<bool>("opened");
     QTest::newRow("file, Alt: opened") << true << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 0 << true;
     QTest::newRow("file, Alt+Shift: opened") << true << (Qt::AltModifier | Qt::ShiftModifier) << "" << 0 << true;
+    QTest::newRow("file, Ctrl: opened") << true << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << 0 << true;
     QTest::newRow("no file, Alt: beep") << false << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 1 << false;
+    QTest::newRow("no file, Ctrl+Shift: beep") << false << (Qt::ControlModifier | Qt::ShiftModifier) << "" << 1
+                                               << false;
     QTest::newRow("file, click: choose") << true << Qt::KeyboardModifiers() << "choose" << 1 << false;
     QTest::newRow("file, Shift: save") << true << Qt::KeyboardModifiers(Qt::ShiftModifier) << "save" << 1 << false;
     QTest::newRow("no file, click: save") << false << Qt::KeyboardModifiers() << "save" << 0 << false;
