@@ -6,10 +6,9 @@
 #include <QTimer>
 
 #include <QTemporaryDir>
-#include <csignal>
 #include <primesieve.hpp>
-#include <sys/resource.h>
 
+#include "file_size_limit.h"
 #include "fncts_paths.h"
 
 #include "segmented_button.h"
@@ -69,29 +68,6 @@ void writeOldPrimeFile(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(oldPrimeFile);
 }
-
-// Files of this process cannot grow beyond bytes while it lives: a write past
-// that fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 QString prefsText()
 {
@@ -389,7 +365,7 @@ void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
     window_->Nb_NbrePcharg = 4;
 
     {
-        const FileSizeLimit limit(64 * 1024);
+        const TestSupport::FileSizeLimit limit(64 * 1024);
         WinChargSauvNb1ers({window_->Nb_NbrePcharg, 10}, window_).SaveNb1ers();
     }
     auto& messages = program_->seams.dialogs.messages;
