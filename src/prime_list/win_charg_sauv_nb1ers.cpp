@@ -137,6 +137,7 @@ void WinChargSauvNb1ers::LoadNb1ers()
     const Loaded* loaded = std::any_cast<Loaded>(&value);
     const Loaded outcome = loaded != nullptr ? *loaded : Loaded{};
     state_.Nb_NbrePcharg = outcome.count;
+    app->unreadPrimeFile = outcome.outcome == PrimeFile::ReadOutcome::ReadError ? app->FichNbPrems : FolderItem();
 
     switch (outcome.outcome) {
     case PrimeFile::ReadOutcome::Valid:
@@ -181,6 +182,7 @@ bool WinChargSauvNb1ers::SaveNb1ers()
     // save is offered again at the quit.
     if (saved) {
         state_.Nb_NbrePcharg = *written;
+        App::instance()->unreadPrimeFile = FolderItem();
     } else {
         Fncts::BeepNbT(3);
         Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),
