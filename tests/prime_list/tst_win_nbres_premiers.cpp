@@ -41,6 +41,8 @@ private slots:
     void opensAtTheSavedPlaceAndKeepsItWhenClosed();
     void refusesACloseWhileBusy();
     void listsTheSeedPrimesAndRebuildsOnlyWhenAsked();
+    void typingAtOpeningReplacesTheBound_data();
+    void typingAtOpeningReplacesTheBound();
     void calculatesUpToABound_data();
     void calculatesUpToABound();
     void refusesABoundAboveTheLimit();
@@ -206,6 +208,37 @@ void TstWinNbresPremiers::refusesACloseWhileBusy()
     QVERIFY(window->isVisible());
     QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
     Fncts::DrapMenu = true;
+}
+
+void TstWinNbresPremiers::typingAtOpeningReplacesTheBound_data()
+{
+    QTest::addColumn<bool>("formatAuto");
+    QTest::addColumn<QString>("shown");   // the bound field before the window is active
+    QTest::newRow("Format Auto") << true << "9 973";
+    QTest::newRow("plain") << false << "9973";
+}
+
+void TstWinNbresPremiers::typingAtOpeningReplacesTheBound()
+{
+    QFETCH(bool, formatAuto);
+    QFETCH(QString, shown);
+    std::vector<std::uint64_t> primes;
+    primesieve::generate_primes(10'000, &primes);
+    TestSupport::setList(program_->app.Calculation(), primes);
+    main_->CheckBoxFormatAuto->setChecked(formatAuto);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+
+    QTest::mouseClick(main_->SegButtListNb1ers->findChild<QPushButton*>(), Qt::LeftButton);   // "Liste Nb 1ers"
+    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    QVERIFY(window);
+    QCOMPARE(window->EditFieldFin->text(), shown);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), window->EditFieldFin);
+    QCOMPARE(window->EditFieldFin->selectedText(), window->EditFieldFin->text());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_5);
+    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("5"));
 }
 
 void TstWinNbresPremiers::listsTheSeedPrimesAndRebuildsOnlyWhenAsked()
