@@ -11,6 +11,7 @@
 #include "app.h"
 #include "calculation_service.h"
 #include "fncts.h"
+#include "form_colours.h"
 #include "localisation.h"
 #include "ticks.h"
 #include "blocker_label.h"
@@ -51,6 +52,7 @@ WinChargSauvNb1ers::WinChargSauvNb1ers(const FileState& state, QWidget* parent)
     ProgBarNb1ers = ui_->ProgBarNb1ers;
     StaticTextFormNbre = ui_->StaticTextFormNbre;
     StaticTextFormNbre->setText(Localisation::StTextFormNbre());
+    FormColours::paintBlackText(StaticTextFormNbre);
     UiBlockerLabel::attach(this);
     Event_Opening();
 }
@@ -135,6 +137,7 @@ void WinChargSauvNb1ers::LoadNb1ers()
     const Loaded* loaded = std::any_cast<Loaded>(&value);
     const Loaded outcome = loaded != nullptr ? *loaded : Loaded{};
     state_.Nb_NbrePcharg = outcome.count;
+    app->unreadPrimeFile = outcome.outcome == PrimeFile::ReadOutcome::ReadError ? app->FichNbPrems : FolderItem();
 
     switch (outcome.outcome) {
     case PrimeFile::ReadOutcome::Valid:
@@ -179,6 +182,7 @@ bool WinChargSauvNb1ers::SaveNb1ers()
     // save is offered again at the quit.
     if (saved) {
         state_.Nb_NbrePcharg = *written;
+        App::instance()->unreadPrimeFile = FolderItem();
     } else {
         Fncts::BeepNbT(3);
         Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),

@@ -71,7 +71,17 @@ void TstWinChargSauvNb1ers::init()
 
 void TstWinChargSauvNb1ers::formFollowsTheDesign()
 {
+    // The label's text stays black in the dark appearance too.
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
     WinChargSauvNb1ers window(shared());
+    QApplication::setPalette(light);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(window.StaticTextFormNbre->palette().color(group, QPalette::WindowText), QColor(Qt::black));
+
     QCOMPARE(window.windowTitle(), QStringLiteral("… Lect/Sauv Nombres Premiers …"));
     QCOMPARE(window.size(), QSize(400, 72));
     QCOMPARE(window.minimumSize(), window.maximumSize());
@@ -208,6 +218,7 @@ void TstWinChargSauvNb1ers::loads()
     else if (file != QLatin1String("none"))
         app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("data/read/%1/input.txt").arg(file)));
     const FolderItem chosen = app_.FichNbPrems;
+    app_.unreadPrimeFile = chosen;   // as if an earlier read of it had failed
     seams_.dialogs.answers = {answer};
 
     WinChargSauvNb1ers(shared()).LoadNb1ers();
@@ -233,6 +244,8 @@ void TstWinChargSauvNb1ers::loads()
         QVERIFY(shown.alternate.isEmpty());
     }
     QCOMPARE(app_.FichNbPrems, fileKept ? chosen : FolderItem());
+    // Only a read that failed leaves the file's content unknown.
+    QCOMPARE(app_.primeFileUnread(), file == QLatin1String("folder"));
     QVERIFY(Fncts::DrapMenu);
 }
 
@@ -240,11 +253,13 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
 {
     const QString path = dir_.filePath(QStringLiteral("primes.txt"));
     app_.FichNbPrems = FolderItem(path);
+    app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
     loaded_ = 0;
 
     WinChargSauvNb1ers window(shared(4));
     window.SaveNb1ers();
+    QVERIFY(!app_.primeFileUnread());   // what the file holds is known now
 
     QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
     QCOMPARE(loaded_, std::uint64_t{10});
@@ -260,10 +275,12 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     const QString path = dir_.filePath(QStringLiteral("a folder.txt"));
     QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
     app_.FichNbPrems = FolderItem(path);
+    app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
     loaded_ = 4;
 
     WinChargSauvNb1ers(shared()).SaveNb1ers();
+    QVERIFY(app_.primeFileUnread());
 
     QCOMPARE(loaded_, std::uint64_t{4});
     QCOMPARE(seams_.beeper.count(), 3);
