@@ -41,6 +41,12 @@ public:
     // Left, top, width and height of the prime list window.
     std::array<qint16, 4> WinNBP{0, 0, 0, 0};
     FolderItem FichNbPrems;          // the prime file; Nil when none is chosen
+    // The prime file as it was when reading it failed. While it is still the
+    // prime file, the list does not stand for what it holds: the quit neither
+    // offers to save over it nor saves, and the preferences keep it. A load or
+    // a save of the prime file that succeeds ends this.
+    FolderItem unreadPrimeFile;
+    bool primeFileUnread() const { return !FichNbPrems.isNil() && FichNbPrems == unreadPrimeFile; }
     bool AutoCheckUpdt = false;      // the automatic update check is on
     QDateTime DateDuJour;            // this launch
     QDateTime DateDerLaunch;         // the previous launch, from the preferences

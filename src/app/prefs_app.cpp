@@ -124,7 +124,10 @@ void App::PrefsSauver(bool listeVisible)
     s.winNBP = WinNBP;
     // The caller reads the segment before anything closes the prime list window.
     s.listeVisible = listeVisible;
-    s.primeFile = Fncts::PasNil_Existe_Alias(FichNbPrems, false) ? Fncts::AbsPath_f(FichNbPrems, true) : QString();
+    // A file that could not be read is kept even when it cannot be seen now
+    // (a drive that failed may come back): the next run tries it again.
+    const bool keepPrimeFile = Fncts::PasNil_Existe_Alias(FichNbPrems, false) || primeFileUnread();
+    s.primeFile = keepPrimeFile ? Fncts::AbsPath_f(FichNbPrems, true) : QString();
 
     const QByteArray bytes = PrefsFile::write(s);
     const bool saved = Fncts::SaveAtomically(file.path(), [&bytes](QIODevice& device) {

@@ -37,9 +37,11 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
         bool savePrimes = false;
         if (Fncts::AinitProg && !cancel) {
             // More primes than the prime file holds are new ones; fewer can only be a fault.
+            // A prime file that could not be read may hold more than the list:
+            // it is neither offered for saving nor saved over.
             const std::int64_t newPrimes = static_cast<std::int64_t>(Nbres_Premiers().count())
                                            - static_cast<std::int64_t>(calculation_.Nb_NbrePcharg());
-            if (newPrimes > 0 && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
+            if (newPrimes > 0 && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true) && !app->primeFileUnread()) {
                 savePrimes = AskToSaveNewPrimes(newPrimes, cancel);
             } else if (newPrimes < 0) {
                 Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("WinMain.Close, Nb1ersEnPlus = ")

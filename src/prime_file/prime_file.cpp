@@ -7,6 +7,7 @@
 #include <bit>
 #include <charconv>
 #include <condition_variable>
+#include <iterator>
 #include <mutex>
 #include <thread>
 #include <vector>
@@ -31,6 +32,8 @@ constexpr std::uint64_t largest = std::numeric_limits<std::uint64_t>::max();
 constexpr int otherCharacter = 256;
 // Enough of the header's count for the progress bar.
 constexpr std::size_t countTextLimit = 64;
+// The UTF-8 byte-order mark that some editors put at the start of a text file.
+constexpr unsigned char byteOrderMark[] = {0xEF, 0xBB, 0xBF};
 
 std::uint64_t wholeCount(double value)
 {
@@ -340,6 +343,11 @@ struct Reader::State {
     Field field = Field::Start;
     std::uint64_t value = 0;
 
+    // How much of a byte-order mark the file has begun with, until it is
+    // known whether it has one.
+    std::size_t markSeen = 0;
+    bool markDecided = false;
+
     // An unfinished UTF-8 sequence: continuation bytes still expected and the
     // range of the next one.
     int pending = 0;
@@ -465,6 +473,20 @@ struct Reader::State {
         field = Field::Rest;
     }
 
+    // A byte-order mark at the start is no part of the text. The bytes of a
+    // mark begun but not finished are read as any others.
+    void atStart(unsigned char b)
+    {
+        if (b == byteOrderMark[markSeen]) {
+            markDecided = ++markSeen == std::size(byteOrderMark);
+            return;
+        }
+        markDecided = true;
+        for (std::size_t i = 0; i < markSeen; ++i)
+            byte(byteOrderMark[i]);
+        byte(b);
+    }
+
     // Bytes that cannot belong to well-formed UTF-8 are dropped; a whole
     // character outside ASCII goes on as one character.
     void byte(unsigned char b)
@@ -527,7 +549,10 @@ bool Reader::feed(const char* data, std::size_t size)
                 continue;
             }
         }
-        s.byte(static_cast<unsigned char>(*p++));
+        if (s.markDecided)
+            s.byte(static_cast<unsigned char>(*p++));
+        else
+            s.atStart(static_cast<unsigned char>(*p++));
         if (s.decided())
             return false;
     }
@@ -537,7 +562,8 @@ bool Reader::feed(const char* data, std::size_t size)
 ReadResult Reader::finish()
 {
     State& s = *state_;
-    // An unfinished character at the end is dropped; the last line may lack its line end.
+    // An unfinished character (or byte-order mark) at the end is dropped; the
+    // last line may lack its line end.
     s.pending = 0;
     s.character('\n');
 

@@ -9,8 +9,9 @@
 // As read: the header is optional (the first line is one when it holds " : ";
 // its count only scales the progress); each line is cut at TABs and read from
 // its first field until a field whose value is 0 (empty, not beginning with a
-// digit, or zero); bytes that cannot belong to UTF-8 are dropped first; "\r\n"
-// ends a line as "\n" does. A field's value is the decimal number at its start
+// digit, or zero); a UTF-8 byte-order mark at the start is skipped and bytes
+// that cannot belong to UTF-8 are dropped first; "\r\n" ends a line as "\n"
+// does. A field's value is the decimal number at its start
 // after any blanks; one beyond 64 bits reads as the largest 64-bit value.
 // The numbers read are kept only when they are exactly the primes from 2 up to
 // the last of them, at least four: anything else would make the engines loop

@@ -33,11 +33,9 @@ void FormattedField::setFormat(const QString& format)
 
 void FormattedField::focusInEvent(QFocusEvent* event)
 {
-    const std::string plain = withoutBlanks(text()).toStdString();
-    if (!format_.isEmpty() && platform::IsNumeric(plain)) {
-        const QScopedValueRollback guard(applying_, true);
-        setText(QString::fromStdString(plain));
-    }
+    const QString plain = withoutBlanks(text());
+    if (!format_.isEmpty() && platform::IsNumeric(plain.toStdString()))
+        rewrite(plain);
     MaskedLineEdit::focusInEvent(event);
 }
 
@@ -54,10 +52,17 @@ void FormattedField::applyFormat()
     const std::string plain = withoutBlanks(text()).toStdString();
     if (!platform::IsNumeric(plain))
         return;
-    const QString shown =
-        QString::fromStdString(platform::Format(platform::CDbl(plain), format_.toStdString())).trimmed();
+    rewrite(QString::fromStdString(platform::Format(platform::CDbl(plain), format_.toStdString())).trimmed());
+}
+
+void FormattedField::rewrite(const QString& shown)
+{
     if (shown == text())
         return;
+    // A text selected whole, to be typed over, stays so in its new form.
+    const bool wholeSelected = hasSelectedText() && selectedText() == text();
     const QScopedValueRollback guard(applying_, true);
     setText(shown);
+    if (wholeSelected)
+        selectAll();
 }

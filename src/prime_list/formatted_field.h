@@ -21,6 +21,8 @@ protected:
 
 private:
     void applyFormat();
+    // Shows the same number in another form.
+    void rewrite(const QString& shown);
 
     QString format_;
     bool applying_ = false;

@@ -75,9 +75,9 @@ private:
     void DefNbreNbPparLigne();
     void labelFileButton();
     // Through the progress window: the prime file replaces the list; the list
-    // is written to target (True once it is there whole).
+    // is written to target, which becomes the prime file once it is there whole.
     void loadPrimeFile();
-    bool savePrimeFile(const FolderItem& target);
+    void savePrimeFile(const FolderItem& target);
     void startCalculation(std::uint64_t bound);
     void Calculation_HandedOver(const calculation::JobResult& result);
     void allowedClose();

@@ -28,9 +28,11 @@ void cannotReplace()
 
 void WinNbresPremiers::PushButtonFichier_Pressed()
 {
+    // Most Linux window managers take Alt+click to move the window, so the
+    // click never arrives: Ctrl stands in for Alt.
     const Qt::KeyboardModifiers held = Seams::keyboard().modifiers();
-    Btn_Fich(Fncts::PasNil_Existe_Alias(app_.FichNbPrems, true), held.testFlag(Qt::AltModifier),
-             held.testFlag(Qt::ShiftModifier));
+    const bool alt = held.testAnyFlags(Qt::AltModifier | Qt::ControlModifier);
+    Btn_Fich(Fncts::PasNil_Existe_Alias(app_.FichNbPrems, true), alt, held.testFlag(Qt::ShiftModifier));
 }
 
 void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
@@ -54,16 +56,15 @@ void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
         const FolderItem target =
             Fncts::MyDialogSave(app->FichNbPrems, Localisation::Txt_SelectDossSauv(), filter,
                                 Localisation::WinNbresTitre() + QStringLiteral(".txt"), nullptr, true);
-        if (!target.isNil()) {
+        if (target.isFolder()) {
+            // A folder cannot take a file's place.
+            cannotReplace();
+        } else if (!target.isNil()) {
             // The old file stays whole until the new one has been written in
-            // its place; a folder cannot take its place at all.
-            const FolderItem item = Fncts::GetItemMoT_f(target, false);
-            if (target.isFolder() || !savePrimeFile(item)) {
-                cannotReplace();
-            } else {
-                app->FichNbPrems = item;
-                chosen = true;
-            }
+            // its place. A failed write has been told by the progress window:
+            // the prime file stays what it was.
+            savePrimeFile(Fncts::GetItemMoT_f(target, false));
+            chosen = true;
         }
     } else {
         const FolderItem source =
@@ -124,16 +125,13 @@ void WinNbresPremiers::loadPrimeFile()
     WinChargSauvNb1ers(app_, calculation_, this).LoadNb1ers();
 }
 
-bool WinNbresPremiers::savePrimeFile(const FolderItem& target)
+void WinNbresPremiers::savePrimeFile(const FolderItem& target)
 {
     // The progress window writes the prime file: the target takes its place
     // for the save and keeps it only once the list is there whole.
     App* app = &app_;
     const FolderItem previous = app->FichNbPrems;
     app->FichNbPrems = target;
-    const bool saved =
-        WinChargSauvNb1ers(app_, calculation_, this).SaveNb1ers();
-    if (!saved)
+    if (!WinChargSauvNb1ers(app_, calculation_, this).SaveNb1ers())
         app->FichNbPrems = previous;
-    return saved;
 }

@@ -11,6 +11,7 @@
 #include "app.h"
 #include "calculation_service.h"
 #include "fncts.h"
+#include "form_colours.h"
 #include "localisation.h"
 #include "ticks.h"
 #include "blocker_label.h"
@@ -46,6 +47,7 @@ WinChargSauvNb1ers::WinChargSauvNb1ers(App& app, calculation::CalculationService
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
     ui_->StaticTextFormNbre->setText(Localisation::StTextFormNbre());
+    FormColours::paintBlackText(ui_->StaticTextFormNbre);
     UiBlockerLabel::attach(this);
     Event_Opening();
 }
@@ -129,6 +131,7 @@ void WinChargSauvNb1ers::LoadNb1ers()
     const Loaded* loaded = std::any_cast<Loaded>(&value);
     const Loaded outcome = loaded != nullptr ? *loaded : Loaded{};
     calculation_.setNb_NbrePcharg(outcome.count);
+    app->unreadPrimeFile = outcome.outcome == PrimeFile::ReadOutcome::ReadError ? app->FichNbPrems : FolderItem();
 
     switch (outcome.outcome) {
     case PrimeFile::ReadOutcome::Valid:
@@ -173,6 +176,7 @@ bool WinChargSauvNb1ers::SaveNb1ers()
     // save is offered again at the quit.
     if (saved) {
         calculation_.setNb_NbrePcharg(*written);
+        app_.unreadPrimeFile = FolderItem();
     } else {
         Fncts::BeepNbT(3);
         Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),

@@ -9,6 +9,7 @@
 #include "fake_main_window.h"
 #include "fakes.h"
 #include "fncts_flags.h"
+#include "fncts_paths.h"
 #include "prefs_file.h"
 
 using TestSupport::FakeMainWindow;
@@ -199,10 +200,14 @@ void TestPrefsApp::roundTripThroughTheControls()
     QCOMPARE(w->controls.monnaie, QStringLiteral("dollar"));
     QCOMPARE(w->controls.nbPparLigne, qint16(7));
 
-    // A prime file that has gone by the next quit is kept as no file.
+    // A prime file that has gone by the next quit is kept as no file, unless
+    // reading it failed: the next run tries it again.
     QFile::remove(primes);
     app_->PrefsSauver(false);
     QVERIFY(readPrefs().contains("\nFichier Nbres 1ers :@: \n"));
+    app_->unreadPrimeFile = app_->FichNbPrems;
+    app_->PrefsSauver(false);
+    QVERIFY(readPrefs().contains("\nFichier Nbres 1ers :@: " + Fncts::AbsPath_f(FolderItem(primes), true).toUtf8() + "\n"));
 }
 
 void TestPrefsApp::unknownLanguageKeepsRowAndTells()

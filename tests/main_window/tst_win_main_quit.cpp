@@ -6,10 +6,9 @@
 #include <QTimer>
 
 #include <QTemporaryDir>
-#include <csignal>
 #include <primesieve.hpp>
-#include <sys/resource.h>
 
+#include "file_size_limit.h"
 #include "fncts_paths.h"
 
 #include "segmented_button.h"
@@ -44,6 +43,8 @@ private slots:
     void asksToSaveNewPrimes_data();
     void asksToSaveNewPrimes();
     void offersAFailedSaveAgainAtTheQuit();
+    void leavesAPrimeFileThatCouldNotBeReadAlone_data();
+    void leavesAPrimeFileThatCouldNotBeReadAlone();
 
 private:
     std::unique_ptr<StartedProgram> program_;
@@ -72,29 +73,6 @@ void writeOldPrimeFile(const QString& path)
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.write(oldPrimeFile);
 }
-
-// Files of this process cannot grow beyond bytes while it lives: a write past
-// that fails as on a full disk.
-class FileSizeLimit {
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-        getrlimit(RLIMIT_FSIZE, &old_);
-        rlimit limited = old_;
-        limited.rlim_cur = bytes;
-        setrlimit(RLIMIT_FSIZE, &limited);
-    }
-    ~FileSizeLimit()
-    {
-        setrlimit(RLIMIT_FSIZE, &old_);
-        std::signal(SIGXFSZ, oldHandler_);
-    }
-
-private:
-    rlimit old_{};
-    void (*oldHandler_)(int) = nullptr;
-};
 
 QString prefsText()
 {
@@ -392,7 +370,7 @@ void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
     window_->Calculation().setNb_NbrePcharg(4);
 
     {
-        const FileSizeLimit limit(64 * 1024);
+        const TestSupport::FileSizeLimit limit(64 * 1024);
         program_->app.NbreNbPparLigne = 10;
         WinChargSauvNb1ers(program_->app, program_->app.Calculation(), window_).SaveNb1ers();
     }
@@ -410,6 +388,71 @@ void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
     QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 78498\n2\t3\t5\t7\t11\t"));
     QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{78'498});
     QCOMPARE(runUntilQuit(), 0);
+}
+
+void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone_data()
+{
+    QTest::addColumn<int>("listed");         // primes in the list at the quit
+    QTest::addColumn<bool>("otherFile");     // another prime file chosen since
+    QTest::newRow("the seed primes") << 4 << false;
+    QTest::newRow("more primes than the file held") << 1238 << false;
+    QTest::newRow("another prime file since") << 4 << true;
+}
+
+void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone()
+{
+    QFETCH(int, listed);
+    QFETCH(bool, otherFile);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    const QString other = dir.filePath(QStringLiteral("autres.txt"));
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)});
+    // The start-up's read fails: a folder stands where the file should be.
+    QVERIFY(QDir().mkdir(path));
+    window_ = program_->start();
+    QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    QCOMPARE(program_->seams.dialogs.messages.first().text,
+             QStringLiteral("Il y a eu une erreur pendant la lecture du fichier."));
+    QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{0});
+
+    // By the quit the file is there again, as after a drive that failed for a while.
+    QVERIFY(QDir().rmdir(path));
+    QByteArray held = "Nombre de Nombres Premiers : 78498\n";
+    for (int line = 0; line < 7850; ++line)
+        held += "2\t3\t5\t7\t11\t13\t17\t19\t23\t29\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(held);
+    }
+    if (otherFile) {
+        writeOldPrimeFile(other);
+        program_->app.FichNbPrems = FolderItem(other);
+    }
+    std::vector<std::uint64_t> generated;
+    primesieve::generate_n_primes(listed, &generated);
+    TestSupport::setList(program_->app.Calculation(), generated);
+    program_->seams.dialogs.messages.clear();
+    program_->seams.dialogs.answers = {1};   // "Enregistrer", the default
+
+    QVERIFY(!window_->close());
+    QCOMPARE(runUntilQuit(), 0);
+
+    const auto& messages = program_->seams.dialogs.messages;
+    QCOMPARE(contents(path), held);
+    if (otherFile) {
+        // That one holds what was read of it: the new primes are offered.
+        QCOMPARE(messages.size(), 1);
+        QVERIFY(messages.first().text.startsWith(QStringLiteral("Il y a 4 nouveaux nombres premiers")));
+        QVERIFY(contents(other).startsWith("Nombre de Nombres Premiers : 4\n"));
+    } else {
+        QVERIFY(messages.isEmpty());
+    }
+    // The next run tries the file again.
+    const QString kept = Fncts::AbsPath_f(FolderItem(otherFile ? other : path), true);
+    QVERIFY(prefsText().contains(QStringLiteral("Fichier Nbres 1ers :@: ") + kept + QLatin1Char('\n')));
 }
 
 QTEST_MAIN(TstWinMainQuit)

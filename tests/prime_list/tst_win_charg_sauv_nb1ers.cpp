@@ -73,7 +73,17 @@ void TstWinChargSauvNb1ers::init()
 
 void TstWinChargSauvNb1ers::formFollowsTheDesign()
 {
+    // The label's text stays black in the dark appearance too.
+    const QPalette light = QApplication::palette();
+    QPalette dark = light;
+    dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
+    dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
+    QApplication::setPalette(dark);
     WinChargSauvNb1ers window(app_, app_.Calculation());
+    QApplication::setPalette(light);
+    for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+        QCOMPARE(progressForm(&window).StaticTextFormNbre->palette().color(group, QPalette::WindowText), QColor(Qt::black));
+
     QCOMPARE(window.windowTitle(), QStringLiteral("… Lect/Sauv Nombres Premiers …"));
     QCOMPARE(window.size(), QSize(400, 72));
     QCOMPARE(window.minimumSize(), window.maximumSize());
@@ -210,6 +220,7 @@ void TstWinChargSauvNb1ers::loads()
     else if (file != QLatin1String("none"))
         app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("data/read/%1/input.txt").arg(file)));
     const FolderItem chosen = app_.FichNbPrems;
+    app_.unreadPrimeFile = chosen;   // as if an earlier read of it had failed
     seams_.dialogs.answers = {answer};
 
     WinChargSauvNb1ers(app_, app_.Calculation()).LoadNb1ers();
@@ -235,6 +246,8 @@ void TstWinChargSauvNb1ers::loads()
         QVERIFY(shown.alternate.isEmpty());
     }
     QCOMPARE(app_.FichNbPrems, fileKept ? chosen : FolderItem());
+    // Only a read that failed leaves the file's content unknown.
+    QCOMPARE(app_.primeFileUnread(), file == QLatin1String("folder"));
     QVERIFY(Fncts::DrapMenu);
 }
 
@@ -242,12 +255,14 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
 {
     const QString path = dir_.filePath(QStringLiteral("primes.txt"));
     app_.FichNbPrems = FolderItem(path);
+    app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
     app_.Calculation().setNb_NbrePcharg(0);
 
     app_.NbreNbPparLigne = 4;
     WinChargSauvNb1ers window(app_, app_.Calculation());
     window.SaveNb1ers();
+    QVERIFY(!app_.primeFileUnread());   // what the file holds is known now
 
     QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
     QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{10});
@@ -263,10 +278,12 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     const QString path = dir_.filePath(QStringLiteral("a folder.txt"));
     QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
     app_.FichNbPrems = FolderItem(path);
+    app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
     app_.Calculation().setNb_NbrePcharg(4);
 
     WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
+    QVERIFY(app_.primeFileUnread());
 
     QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{4});
     QCOMPARE(seams_.beeper.count(), 3);

@@ -3,6 +3,7 @@
 // part in the program's start-up and quit.
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDir>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
@@ -10,15 +11,19 @@
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
+#include <optional>
+#include <primesieve.hpp>
 
 #include "calculation_service.h"
 #include "display_range.h"
+#include "file_size_limit.h"
 #include "held_calculation.h"
 #include "started_program.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "primes.h"
 #include "segmented_button.h"
+#include "service_list.h"
 #include "win_nbres_premiers.h"
 #include "window_controls.h"
 
@@ -40,6 +45,8 @@ private slots:
     void opensAtTheSavedPlaceAndKeepsItWhenClosed();
     void refusesACloseWhileBusy();
     void listsTheSeedPrimesAndRebuildsOnlyWhenAsked();
+    void typingAtOpeningReplacesTheBound_data();
+    void typingAtOpeningReplacesTheBound();
     void calculatesUpToABound_data();
     void calculatesUpToABound();
     void refusesABoundAboveTheLimit();
@@ -49,6 +56,8 @@ private slots:
     void formatAutoRewritesTheNumbersShown();
     void fileButtonFollowsKeysAndFile_data();
     void fileButtonFollowsKeysAndFile();
+    void savesFromTheFileButton_data();
+    void savesFromTheFileButton();
     void fileMenuItemsOpenTheWindowAndItsDialog_data();
     void fileMenuItemsOpenTheWindowAndItsDialog();
     void refusesZeroPrimesPerLine();
@@ -203,6 +212,37 @@ void TstWinNbresPremiers::refusesACloseWhileBusy()
     QVERIFY(window->isVisible());
     QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     Fncts::DrapMenu = true;
+}
+
+void TstWinNbresPremiers::typingAtOpeningReplacesTheBound_data()
+{
+    QTest::addColumn<bool>("formatAuto");
+    QTest::addColumn<QString>("shown");   // the bound field before the window is active
+    QTest::newRow("Format Auto") << true << "9 973";
+    QTest::newRow("plain") << false << "9973";
+}
+
+void TstWinNbresPremiers::typingAtOpeningReplacesTheBound()
+{
+    QFETCH(bool, formatAuto);
+    QFETCH(QString, shown);
+    std::vector<std::uint64_t> primes;
+    primesieve::generate_primes(10'000, &primes);
+    TestSupport::setList(program_->app.Calculation(), primes);
+    mainForm(main_).CheckBoxFormatAuto->setChecked(formatAuto);
+    main_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(main_));
+
+    QTest::mouseClick(mainForm(main_).SegButtListNb1ers->findChild<QPushButton*>(), Qt::LeftButton);   // "Liste Nb 1ers"
+    WinNbresPremiers* window = program_->primeListWindow();
+    QVERIFY(window);
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), shown);
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    QCOMPARE(QApplication::focusWidget(), primeListForm(window).EditFieldFin);
+    QCOMPARE(primeListForm(window).EditFieldFin->selectedText(), primeListForm(window).EditFieldFin->text());
+
+    QTest::keyClick(window->windowHandle(), Qt::Key_5);
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("5"));
 }
 
 void TstWinNbresPremiers::listsTheSeedPrimesAndRebuildsOnlyWhenAsked()
@@ -405,7 +445,10 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile_data()
     QTest::addColumn<bool>("opened");
     QTest::newRow("file, Alt: opened") << true << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 0 << true;
     QTest::newRow("file, Alt+Shift: opened") << true << (Qt::AltModifier | Qt::ShiftModifier) << "" << 0 << true;
+    QTest::newRow("file, Ctrl: opened") << true << Qt::KeyboardModifiers(Qt::ControlModifier) << "" << 0 << true;
     QTest::newRow("no file, Alt: beep") << false << Qt::KeyboardModifiers(Qt::AltModifier) << "" << 1 << false;
+    QTest::newRow("no file, Ctrl+Shift: beep") << false << (Qt::ControlModifier | Qt::ShiftModifier) << "" << 1
+                                               << false;
     QTest::newRow("file, click: choose") << true << Qt::KeyboardModifiers() << "choose" << 1 << false;
     QTest::newRow("file, Shift: save") << true << Qt::KeyboardModifiers(Qt::ShiftModifier) << "save" << 1 << false;
     QTest::newRow("no file, click: save") << false << Qt::KeyboardModifiers() << "save" << 0 << false;
@@ -451,6 +494,92 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
     QCOMPARE(primeListForm(window).PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
     QFile::remove(path);
+}
+
+void TstWinNbresPremiers::savesFromTheFileButton_data()
+{
+    QTest::addColumn<bool>("present");       // a prime file is set before
+    QTest::addColumn<QString>("target");     // "file" or "folder"
+    QTest::addColumn<bool>("writeFails");
+    QTest::addColumn<int>("beeps");
+    QTest::addColumn<QStringList>("messages");
+    QTest::addColumn<bool>("becomesPrimeFile");
+
+    const QString writeError = QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier.");
+    const QString cannotReplace = QStringLiteral("Remplacement impossible !");
+    QTest::newRow("no prime file, saved") << false << "file" << false << 0 << QStringList() << true;
+    QTest::newRow("a prime file, saved") << true << "file" << false << 0 << QStringList() << true;
+    // A file was chosen: the write error alone tells what went wrong.
+    QTest::newRow("no prime file, write fails") << false << "file" << true << 3 << QStringList{writeError} << false;
+    QTest::newRow("a prime file, write fails") << true << "file" << true << 3 << QStringList{writeError} << false;
+    QTest::newRow("no prime file, a folder") << false << "folder" << false << 1 << QStringList{cannotReplace}
+                                             << false;
+    QTest::newRow("a prime file, a folder") << true << "folder" << false << 2
+                                            << QStringList{cannotReplace, Localisation::Txt_VoulVsConservFich()}
+                                            << false;
+}
+
+void TstWinNbresPremiers::savesFromTheFileButton()
+{
+    QFETCH(bool, present);
+    QFETCH(QString, target);
+    QFETCH(bool, writeFails);
+    QFETCH(int, beeps);
+    QFETCH(QStringList, messages);
+    QFETCH(bool, becomesPrimeFile);
+
+    QTemporaryDir dir;
+    const QString previous = dir.filePath(QStringLiteral("previous.txt"));
+    const QByteArray previousText = "Nombre de Nombres Premiers : 4\n2\t3\t5\t7\n";
+    {
+        QFile file(previous);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(previousText);
+    }
+    if (present)
+        program_->app.FichNbPrems = FolderItem(previous);
+    const QString chosen = dir.filePath(target == QLatin1String("folder") ? QStringLiteral("a folder")
+                                                                           : QStringLiteral("saved.txt"));
+    if (target == QLatin1String("folder"))
+        QVERIFY(QDir().mkdir(chosen));
+    std::vector<std::uint64_t> primes;
+    primesieve::generate_primes(1'000'000, &primes);   // about 600 kB of text
+    TestSupport::setList(program_->app.Calculation(), primes);
+    main_->Calculation().setNb_NbrePcharg(4);
+    WinNbresPremiers* window = open();
+    program_->seams.keyboard.held = present ? Qt::ShiftModifier : Qt::NoModifier;
+    program_->seams.dialogs.files = {chosen};
+    program_->seams.dialogs.answers = {1};   // "Garder" to the keep-or-stop question
+
+    {
+        std::optional<TestSupport::FileSizeLimit> limit;
+        if (writeFails)
+            limit.emplace(64 * 1024);
+        primeListForm(window).PushButtonFichier->click();
+    }
+
+    QCOMPARE(program_->seams.beeper.count(), beeps);
+    QStringList shown;
+    for (const auto& message : program_->seams.dialogs.messages)
+        shown.append(message.text);
+    QCOMPARE(shown, messages);
+    for (const auto& message : program_->seams.dialogs.messages)
+        QCOMPARE(message.iconKind, message.text == Localisation::Txt_VoulVsConservFich() ? 0 : 1);
+    const FolderItem expected = becomesPrimeFile ? FolderItem(chosen) : present ? FolderItem(previous) : FolderItem();
+    QCOMPARE(program_->app.FichNbPrems, expected);
+    QCOMPARE(primeListForm(window).PushButtonFichier->text(),
+             expected.isNil() ? Localisation::Btn_SauvFich() : Localisation::Btn_ChangFich());
+    QCOMPARE(main_->Calculation().Nb_NbrePcharg(), std::uint64_t{becomesPrimeFile ? primes.size() : 4});
+    QFile previousFile(previous);
+    QVERIFY(previousFile.open(QIODevice::ReadOnly));
+    QCOMPARE(previousFile.readAll(), previousText);
+    // Nothing is left of a failed write.
+    QStringList entries{QStringLiteral("previous.txt")};
+    if (target == QLatin1String("folder"))
+        entries.prepend(QStringLiteral("a folder"));
+    if (becomesPrimeFile)
+        entries.append(QStringLiteral("saved.txt"));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot), entries);
 }
 
 void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog_data()
