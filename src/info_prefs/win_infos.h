@@ -12,12 +12,8 @@
 #include "modal_close_guard.h"
 
 class App;
-class BevelButton;
-class Canvas;
 class QLabel;
 class QPainter;
-class QPushButton;
-class QTextEdit;
 class QUrl;
 
 namespace Ui {

@@ -14,10 +14,7 @@
 #include "modal_close_guard.h"
 
 class App;
-class QCheckBox;
 class QLabel;
-class QPushButton;
-class QSlider;
 
 namespace Ui {
 class WinPrefs;
