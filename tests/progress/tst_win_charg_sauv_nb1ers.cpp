@@ -179,7 +179,7 @@ void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
 
 void TstWinChargSauvNb1ers::loads_data()
 {
-    QTest::addColumn<QString>("file");   // a fixture of data/read, or "none", "missing", "folder"
+    QTest::addColumn<QString>("file");   // a fixture of the prime file's data/read, or "none", "missing", "folder"
     QTest::addColumn<int>("answer");
     QTest::addColumn<Primes>("primes");
     QTest::addColumn<std::uint64_t>("loaded");
@@ -218,7 +218,7 @@ void TstWinChargSauvNb1ers::loads()
     else if (file == QLatin1String("folder"))
         app_.FichNbPrems = FolderItem(dir_.path());
     else if (file != QLatin1String("none"))
-        app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("data/read/%1/input.txt").arg(file)));
+        app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("../prime_file/data/read/%1/input.txt").arg(file)));
     const FolderItem chosen = app_.FichNbPrems;
     app_.unreadPrimeFile = chosen;   // as if an earlier read of it had failed
     seams_.dialogs.answers = {answer};
@@ -264,7 +264,7 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
     window.SaveNb1ers();
     QVERIFY(!app_.primeFileUnread());   // what the file holds is known now
 
-    QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
+    QCOMPARE(contents(path), contents(QFINDTESTDATA("../prime_file/data/write/written_example/expected.txt")));
     QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{10});
     QCOMPARE(window.windowTitle(), QStringLiteral("Sauvegarde des Nombres Premiers"));
     QCOMPARE(progressForm(&window).ProgBarNb1ers->maximum(), 10);
