@@ -219,8 +219,9 @@ void TstWinMainForm::fieldsTakePastesOfAnyLength()
 {
     const QString longText(40'000, QLatin1Char('7'));
     QGuiApplication::clipboard()->setText(longText);
-    for (QLineEdit* field : {mainForm(window_).EditFieldBaseOrg, mainForm(window_).EditFieldMonnaies, mainForm(window_).EditFieldMonnaie,
-                             mainForm(window_).EditFieldCentimes, mainForm(window_).EditFieldCentime}) {
+    const auto form = mainForm(window_);
+    for (QLineEdit* field : {form.EditFieldBaseOrg, form.EditFieldMonnaies, form.EditFieldMonnaie, form.EditFieldCentimes,
+                             form.EditFieldCentime}) {
         const QString before = field->text();
         field->clear();
         field->paste();
