@@ -2,11 +2,7 @@
 
 namespace Fncts {
 
-ModuleFlags& moduleFlags()
-{
-    static ModuleFlags flags;
-    return flags;
-}
+ModuleFlags theModuleFlags;
 
 void ModuleFlags::reset()
 {

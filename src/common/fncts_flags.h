@@ -26,16 +26,22 @@ struct ModuleFlags {
     void reset();
 };
 
-ModuleFlags& moduleFlags();
+// The one set of flags. The names below are bound to its members before any
+// code runs (an address is a constant), whatever the order of initialisation.
+extern ModuleFlags theModuleFlags;
+inline ModuleFlags& moduleFlags()
+{
+    return theModuleFlags;
+}
 
-inline bool& DrapMenu = moduleFlags().DrapMenu;
-inline bool& AinitProg = moduleFlags().AinitProg;
-inline std::atomic<bool>& ArretUrg = moduleFlags().ArretUrg;
-inline bool& DrapDiagBox = moduleFlags().DrapDiagBox;
-inline bool& AlertVerAjour = moduleFlags().AlertVerAjour;
-inline QString& TexteVerMaJ = moduleFlags().TexteVerMaJ;
-inline QString& DefAppEncod = moduleFlags().DefAppEncod;
-inline QString& AlocaleProg = moduleFlags().AlocaleProg;
-inline FolderItem& DossierPref = moduleFlags().DossierPref;
+inline bool& DrapMenu = theModuleFlags.DrapMenu;
+inline bool& AinitProg = theModuleFlags.AinitProg;
+inline std::atomic<bool>& ArretUrg = theModuleFlags.ArretUrg;
+inline bool& DrapDiagBox = theModuleFlags.DrapDiagBox;
+inline bool& AlertVerAjour = theModuleFlags.AlertVerAjour;
+inline QString& TexteVerMaJ = theModuleFlags.TexteVerMaJ;
+inline QString& DefAppEncod = theModuleFlags.DefAppEncod;
+inline QString& AlocaleProg = theModuleFlags.AlocaleProg;
+inline FolderItem& DossierPref = theModuleFlags.DossierPref;
 
 } // namespace Fncts
