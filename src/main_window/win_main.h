@@ -44,10 +44,6 @@ public:
     // The window in existence, or nullptr: for tests and benchmarks.
     static WinMain* instance();
 
-    // Size of the content area below the menu bar; the window keeps it.
-    static constexpr int contentWidth = 550;
-    static constexpr int contentHeight = 594;
-
     // The shared prime list lives in the calculation service; it is read
     // only while no job runs.
     calculation::CalculationService& Calculation() const { return calculation_; }
@@ -192,6 +188,10 @@ private:
     void stopCalculationForGood();
     QString alphabet() const;
     bool isErrorText(const QString& text) const;
+
+    // Size of the content area below the menu bar; the window keeps it.
+    static constexpr int contentWidth = 550;
+    static constexpr int contentHeight = 594;
 
     App& app_;
     calculation::CalculationService& calculation_;
