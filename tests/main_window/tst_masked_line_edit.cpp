@@ -97,6 +97,10 @@ void TstMaskedLineEdit::filtersPastedText()
     field.paste();   // the Edit menu's road: no key event at all
     QCOMPARE(field.text(), QStringLiteral("712.56"));
     QCOMPARE(field.cursorPosition(), 6);
+    field.undo();   // what the filter kept is one step of the history
+    QCOMPARE(field.text(), QStringLiteral("7"));
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("712.56"));
 
     field.selectAll();
     QTest::keySequence(&field, QKeySequence::Paste);
