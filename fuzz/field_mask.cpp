@@ -3,9 +3,10 @@
 // fits the mask within it and brings no character the mask does not know, and
 // undo and redo only bring back texts the field held.
 #include <QApplication>
-#include <QHash>
 #include <QKeyEvent>
 #include <QSet>
+
+#include <algorithm>
 
 #include "fuzz_check.h"
 #include "masked_line_edit.h"
@@ -19,26 +20,28 @@ bool known(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
 }
 
-// How many of each character the mask does not know.
-QHash<QChar, int> unknownCounts(const QString& text)
+bool allKnown(QStringView text)
 {
-    QHash<QChar, int> counts;
+    return std::all_of(text.begin(), text.end(), known);
+}
+
+// The characters of text that the mask does not know, in the order of their codes.
+QString unknownOf(const QString& text)
+{
+    QString unknown;
     for (const QChar c : text) {
         if (!known(c))
-            ++counts[c];
+            unknown += c;
     }
-    return counts;
+    std::sort(unknown.begin(), unknown.end());
+    return unknown;
 }
 
 bool bringsNothingUnknown(const QString& before, const QString& after)
 {
-    const QHash<QChar, int> had = unknownCounts(before);
-    const QHash<QChar, int> has = unknownCounts(after);
-    for (auto it = has.cbegin(); it != has.cend(); ++it) {
-        if (it.value() > had.value(it.key()))
-            return false;
-    }
-    return true;
+    const QString had = unknownOf(before);
+    const QString has = unknownOf(after);
+    return std::includes(had.cbegin(), had.cend(), has.cbegin(), has.cend());
 }
 
 void press(MaskedLineEdit& field, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
@@ -58,7 +61,10 @@ class Driver {
 public:
     explicit Driver(MaskedLineEdit& field) : field_(field)
     {
-        QObject::connect(&field, &QLineEdit::textChanged, &field, [this](const QString& text) { held_.insert(text); });
+        QObject::connect(&field, &QLineEdit::textChanged, &field, [this](const QString& text) {
+            if (!replaying_)
+                held_.insert(text);
+        });
     }
 
     void start(const QString& programText)
@@ -180,19 +186,21 @@ private:
         const qsizetype kept = before.size() - span.to;
         FUZZ_CHECK(after.size() >= span.from + kept && after.startsWith(before.left(span.from))
                    && after.endsWith(before.mid(span.to)));
-        FUZZ_CHECK(unknownCounts(after.mid(span.from, after.size() - span.from - kept)).isEmpty());
+        FUZZ_CHECK(allKnown(QStringView(after).mid(span.from, after.size() - span.from - kept)));
     }
 
     template <typename Step>
     void undoOrRedo(Step act)
     {
-        const QSet<QString> held = held_;
+        replaying_ = true;
         act();
-        FUZZ_CHECK(held.contains(field_.text()));
+        replaying_ = false;
+        FUZZ_CHECK(held_.contains(field_.text()));
     }
 
     MaskedLineEdit& field_;
-    QSet<QString> held_;   // every text the field showed
+    QSet<QString> held_;   // every text the field showed before an undo or a redo
+    bool replaying_ = false;
     QString start_;
 };
 
