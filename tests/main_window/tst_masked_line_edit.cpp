@@ -233,13 +233,18 @@ void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo_data()
     }
 
     events.clear();
+    press(events, Qt::Key_End);
     events.addKeyClicks(QStringLiteral("12"));
     press(events, Qt::Key_Left);
     events.addKeyClicks(QStringLiteral("3"));
+    press(events, Qt::Key_End);
+    press(events, Qt::Key_Backspace, 2);   // "#132", then "#1"
     undo(events);
     undo(events);
     undo(events);
-    QTest::newRow("typing undone run by run, down to the program's text") << "#" << events << "#";
+    QTest::newRow("runs of typing and of Backspace undone one run at a time") << "#" << events << "#";
+    redo(events);
+    QTest::newRow("and redone") << "#" << events << "#12";
 }
 
 void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo()
