@@ -10,6 +10,7 @@
 #include "app.h"
 #include "file_types.h"
 #include "fncts_dialogs.h"
+#include "qt_translations.h"
 #include "win_main.h"
 #include "win_nbres_premiers.h"
 
@@ -66,6 +67,7 @@ int main(int argc, char** argv)
     ShellApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());
+    installQtFrench();
     try {
         FileTypes::_Initialize();
         App app;
