@@ -1,8 +1,12 @@
-// The decimal field's mask over any program text, cursor, selection and
-// inserted text, with undo and redo: what the user puts in keeps a text that
-// fits the mask within it, and brings no character the mask does not know.
+// The decimal field's mask over any program text, cursor, selection, inserted
+// and typed text, keys, undo and redo: what the user puts in keeps a text that
+// fits the mask within it and brings no character the mask does not know, and
+// undo and redo only bring back texts the field held.
 #include <QApplication>
-#include <QHash>
+#include <QKeyEvent>
+#include <QSet>
+
+#include <algorithm>
 
 #include "fuzz_check.h"
 #include "masked_line_edit.h"
@@ -16,27 +20,189 @@ bool known(QChar c)
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
 }
 
-// How many of each character the mask does not know.
-QHash<QChar, int> unknownCounts(const QString& text)
+bool allKnown(QStringView text)
 {
-    QHash<QChar, int> counts;
+    return std::all_of(text.begin(), text.end(), known);
+}
+
+// The characters of text that the mask does not know, in the order of their codes.
+QString unknownOf(const QString& text)
+{
+    QString unknown;
     for (const QChar c : text) {
         if (!known(c))
-            ++counts[c];
+            unknown += c;
     }
-    return counts;
+    std::sort(unknown.begin(), unknown.end());
+    return unknown;
 }
 
 bool bringsNothingUnknown(const QString& before, const QString& after)
 {
-    const QHash<QChar, int> had = unknownCounts(before);
-    const QHash<QChar, int> has = unknownCounts(after);
-    for (auto it = has.cbegin(); it != has.cend(); ++it) {
-        if (it.value() > had.value(it.key()))
-            return false;
-    }
-    return true;
+    const QString had = unknownOf(before);
+    const QString has = unknownOf(after);
+    return std::includes(had.cbegin(), had.cend(), has.cbegin(), has.cend());
 }
+
+void press(MaskedLineEdit& field, int key, Qt::KeyboardModifiers modifiers = Qt::NoModifier,
+           const QString& text = QString())
+{
+    QKeyEvent down(QEvent::KeyPress, key, modifiers, text);
+    QApplication::sendEvent(&field, &down);
+    QKeyEvent up(QEvent::KeyRelease, key, modifiers, text);
+    QApplication::sendEvent(&field, &up);
+}
+
+// Inside an inserted text, the characters 1 to 8 are keys: Ctrl+Z,
+// Ctrl+Shift+Z, Ctrl+Y, Backspace, Delete, Shift+Left, Shift+Right, and 8 types
+// the character after it. The other characters go in by insert(), as a paste,
+// the text's last run even when empty (which deletes a selection).
+class Driver {
+public:
+    explicit Driver(MaskedLineEdit& field) : field_(field)
+    {
+        QObject::connect(&field, &QLineEdit::textChanged, &field, [this](const QString& text) {
+            if (!replaying_)
+                held_.insert(text);
+        });
+    }
+
+    void start(const QString& programText)
+    {
+        field_.setText(programText);
+        FUZZ_CHECK(field_.text() == programText);
+        held_.insert(programText);
+        start_ = programText;
+    }
+
+    void put(const QString& inserted)
+    {
+        QString pasted;
+        for (qsizetype i = 0; i < inserted.size(); ++i) {
+            const char16_t c = inserted.at(i).unicode();
+            if (c < 1 || c > 8) {
+                pasted += inserted.at(i);
+                continue;
+            }
+            if (!pasted.isEmpty())
+                edit([&] { field_.insert(pasted); });
+            pasted.clear();
+            switch (c) {
+            case 1:
+                undoOrRedo([&] { press(field_, Qt::Key_Z, Qt::ControlModifier); });
+                break;
+            case 2:
+                undoOrRedo([&] { press(field_, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier); });
+                break;
+            case 3:
+                undoOrRedo([&] { press(field_, Qt::Key_Y, Qt::ControlModifier); });
+                break;
+            case 4:
+                erase(Qt::Key_Backspace);
+                break;
+            case 5:
+                erase(Qt::Key_Delete);
+                break;
+            case 6:
+                press(field_, Qt::Key_Left, Qt::ShiftModifier);
+                break;
+            case 7:
+                press(field_, Qt::Key_Right, Qt::ShiftModifier);
+                break;
+            default:
+                if (++i < inserted.size())
+                    edit([&] { press(field_, Qt::Key_unknown, Qt::NoModifier, inserted.mid(i, 1)); });
+                break;
+            }
+        }
+        edit([&] { field_.insert(pasted); });
+    }
+
+    void undo()
+    {
+        undoOrRedo([&] { field_.undo(); });
+    }
+
+    // An undo and the redo after it come back to the same text.
+    void undoThenRedo()
+    {
+        const QString before = field_.text();
+        const bool undone = field_.isUndoAvailable();
+        undo();
+        undoOrRedo([&] { field_.redo(); });
+        FUZZ_CHECK(!undone || field_.text() == before);
+    }
+
+    void checkAgainstStart() const { FUZZ_CHECK(bringsNothingUnknown(start_, field_.text())); }
+
+private:
+    // The selection, or the caret, where an edit acts.
+    struct Span {
+        qsizetype from = 0;
+        qsizetype to = 0;
+    };
+
+    Span selection() const
+    {
+        if (!field_.hasSelectedText())
+            return {field_.cursorPosition(), field_.cursorPosition()};
+        return {field_.selectionStart(), field_.selectionEnd()};
+    }
+
+    // A key deletes the selection, or what lies just before (Backspace) or
+    // after (Delete) the caret, and nothing else. Deleting is always allowed,
+    // even where what remains no longer fits (the point between two runs of
+    // digits).
+    void erase(Qt::Key key)
+    {
+        const QString before = field_.text();
+        const Span span = selection();
+        press(field_, key);
+        const QString after = field_.text();
+        const qsizetype removed = before.size() - after.size();
+        FUZZ_CHECK(removed >= 0);
+        qsizetype from = span.from;
+        if (span.from != span.to)
+            FUZZ_CHECK(removed == span.to - span.from);
+        else if (key == Qt::Key_Backspace)
+            from -= removed;
+        FUZZ_CHECK(from >= 0 && after == before.left(from) + before.mid(from + removed));
+    }
+
+    // An insertion replaces the selection, or goes in at the caret, with
+    // characters the mask knows that keep a fitting text within it; a refused
+    // one leaves the text as it was.
+    template <typename Edit>
+    void edit(Edit act)
+    {
+        const QString before = field_.text();
+        const bool fitted = field_.fitsMask(before);
+        const Span span = selection();
+        act();
+        const QString after = field_.text();
+        FUZZ_CHECK(!fitted || field_.fitsMask(after));
+        if (after == before)
+            return;
+        const qsizetype kept = before.size() - span.to;
+        FUZZ_CHECK(after.size() >= span.from + kept && after.startsWith(before.left(span.from))
+                   && after.endsWith(before.mid(span.to)));
+        FUZZ_CHECK(allKnown(QStringView(after).mid(span.from, after.size() - span.from - kept)));
+    }
+
+    template <typename Step>
+    void undoOrRedo(Step act)
+    {
+        replaying_ = true;
+        act();
+        replaying_ = false;
+        FUZZ_CHECK(held_.contains(field_.text()));
+    }
+
+    MaskedLineEdit& field_;
+    QSet<QString> held_;   // every text the field showed before an undo or a redo
+    bool replaying_ = false;
+    QString start_;
+};
 
 } // namespace
 
@@ -61,26 +227,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 
     MaskedLineEdit field;
     field.setMask(QStringLiteral("999999999999.99"));
+    Driver driver(field);
     const QString programText = parts.at(0);
-    field.setText(programText);
-    FUZZ_CHECK(field.text() == programText);
+    driver.start(programText);
     field.setSelection(std::min<int>(cursor, programText.size()), selection);
 
-    const QString start = field.text();
     for (qsizetype i = 1; i < parts.size(); ++i) {
-        const QString before = field.text();
-        const bool fitted = field.fitsMask(before);
-        field.insert(parts.at(i));
-        const QString after = field.text();
-        FUZZ_CHECK(bringsNothingUnknown(before, after));
-        FUZZ_CHECK(!fitted || field.fitsMask(after));
+        driver.put(parts.at(i));
         switch ((steps >> (2 * (i % 4))) & 3) {
         case 1:
-            field.undo();
+            driver.undo();
             break;
         case 2:
-            field.undo();
-            field.redo();
+            driver.undoThenRedo();
             break;
         case 3:
             field.setCursorPosition(static_cast<int>(i) % (field.text().size() + 1));
@@ -88,7 +247,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         default:
             break;
         }
-        FUZZ_CHECK(bringsNothingUnknown(start, field.text()));
+        driver.checkAgainstStart();
     }
     return 0;
 }

@@ -9,6 +9,8 @@
 #include <QPlainTextEdit>
 #include <QTextEdit>
 
+#include "masked_line_edit.h"
+
 namespace EditMenu {
 namespace {
 
@@ -36,6 +38,8 @@ struct TextControl {
     }
     bool undoAvailable() const
     {
+        if (auto* masked = qobject_cast<MaskedLineEdit*>(line))
+            return masked->isUndoAvailable();
         return line ? line->isUndoAvailable()
                     : rich ? rich->document()->isUndoAvailable() : plain->document()->isUndoAvailable();
     }
@@ -95,11 +99,26 @@ void clearSelection(Edit* edit)
     edit->setTextCursor(cursor);
 }
 
+// A masked field keeps a history of its own.
+void undo(QLineEdit* edit)
+{
+    if (auto* masked = qobject_cast<MaskedLineEdit*>(edit))
+        masked->undo();
+    else
+        edit->undo();
+}
+
+template <typename Edit>
+void undo(Edit* edit)
+{
+    edit->undo();
+}
+
 template <typename Edit>
 void runOn(Edit* edit, const QString& item)
 {
     if (item == QLatin1String("EditUndo"))
-        edit->undo();
+        undo(edit);
     else if (item == QLatin1String("EditCut"))
         edit->cut();
     else if (item == QLatin1String("EditCopy"))

@@ -1,8 +1,5 @@
 #include "fncts_dialogs.h"
 
-#include <QDir>
-#include <QFileInfo>
-#include <QStandardPaths>
 #include <QWidget>
 
 #include "busy_guard.h"
@@ -24,14 +21,6 @@ void bringForward(QWidget* parent)
     window->raise();
 }
 
-QString documentsFolder()
-{
-    const QString folder = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
-    if (folder.isEmpty() || !QFileInfo(folder).isDir())
-        return QString();
-    return QDir::cleanPath(folder);
-}
-
 // The folder a file dialog opens in, and for saving the name it proposes.
 QString chooseStartFolder(const FolderItem& initial, QString* suggestedName)
 {
@@ -44,10 +33,8 @@ QString chooseStartFolder(const FolderItem& initial, QString* suggestedName)
         }
         return initial.parent().path();
     }
-    const QString documents = documentsFolder();
-    if (!documents.isEmpty())
-        return documents;
-    return RetDossCetApp().path();
+    const FolderItem documents = DocumentsFolder();
+    return documents.isNil() ? RetDossCetApp().path() : documents.path();
 }
 
 FolderItem runFileDialog(bool save, const FolderItem& initial, const QString& title,

@@ -17,6 +17,10 @@ QString AbsPath_f(const FolderItem& item, bool trailingSeparator);
 FolderItem GetFitemAbsPath(const QString& absPath);  // aliases at the end of the path followed
 bool DefDossAppDataPref();
 FolderItem RetDossCetApp();
+// The user's documents folder: the desktop's documents folder (~/Documents
+// unless the user named another) when it exists, else the home folder; Nil
+// when neither exists.
+FolderItem DocumentsFolder();
 
 // Absolute path text: the volume's name, then each folder down to the item,
 // each followed by "\". The empty text for Nil and for an item whose names hold

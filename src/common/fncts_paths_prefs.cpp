@@ -1,6 +1,7 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStandardPaths>
 
 #include <cerrno>
@@ -91,6 +92,16 @@ FolderItem RetDossCetApp()
 {
     const QString folder = QCoreApplication::applicationDirPath();
     return folder.isEmpty() ? FolderItem() : FolderItem(folder);
+}
+
+FolderItem DocumentsFolder()
+{
+    for (const QString& folder : {QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation),
+                                  QStandardPaths::writableLocation(QStandardPaths::HomeLocation)}) {
+        if (!folder.isEmpty() && QFileInfo(folder).isDir())
+            return FolderItem(QDir::cleanPath(folder));
+    }
+    return FolderItem();
 }
 
 } // namespace Fncts

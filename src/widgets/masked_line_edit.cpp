@@ -1,9 +1,13 @@
 #include "masked_line_edit.h"
 
+#include <QContextMenuEvent>
 #include <QKeyEvent>
+#include <QMenu>
+#include <QScopedValueRollback>
 #include <QValidator>
 
 #include <algorithm>
+#include <utility>
 
 namespace {
 
@@ -43,22 +47,21 @@ QRegularExpression patternOf(const QString& mask)
 } // namespace
 
 // Qt hands every change of the text to the validator, whatever its road
-// (keys, paste(), drops, input methods, undo and redo), with the cursor where
-// the edit left it: after what an insertion put in. setText() empties the undo
-// history before asking, which tells the program's writes apart: those are let
-// through untouched. Undo and redo only bring back texts that were accepted
-// when they were made: while a redo is available the change is such a step
-// back, and the last redo repeats an edit that was judged in the same text.
+// (keys, paste(), drops, input methods), with the cursor where the edit left
+// it: after what an insertion put in. An edit of the user is in Qt's own undo
+// history by then, which setText() empties before asking: that tells the
+// program's writes apart, and the field's undo and redo, which go through
+// setText(). Those are let through untouched.
 class MaskedLineEdit::EditFilter final : public QValidator {
 public:
     explicit EditFilter(MaskedLineEdit* field) : QValidator(field), field_(field) {}
 
     State validate(QString& input, int& pos) const override
     {
-        const QString& before = field_->lastText_;
-        if (field_->mask_.isEmpty() || input == before || !field_->isUndoAvailable() || field_->isRedoAvailable())
+        const QString& before = field_->shown_.text;
+        if (field_->mask_.isEmpty() || input == before || !field_->QLineEdit::isUndoAvailable())
             return Acceptable;
-        const Insertion insertion = insertionOf(before, input, pos);
+        const Insertion insertion = insertionOf(field_->shown_, input, pos);
         if (insertion.length == 0)
             return Acceptable;   // a deletion
 
@@ -83,11 +86,20 @@ private:
         qsizetype length = 0;
     };
 
-    // The insertion ends at the cursor, and what follows the cursor is the end
-    // of the old text. Of the places where it may start, the last one is taken:
-    // the characters before it are the old text's own.
-    static Insertion insertionOf(const QString& before, const QString& after, int pos)
+    // An edit over a selection puts its characters in place of the selection.
+    // Otherwise the insertion ends at the cursor, and what follows the cursor
+    // is the end of the old text. Of the places where it may start, the last
+    // one is taken: the characters before it are the old text's own.
+    static Insertion insertionOf(const EditHistory::State& shown, const QString& after, int pos)
     {
+        const QString& before = shown.text;
+        const qsizetype from = std::min(shown.anchor, shown.cursor);
+        const qsizetype kept = before.size() - std::max(shown.anchor, shown.cursor);
+        if (shown.anchor != shown.cursor && after.size() >= from + kept
+            && QStringView(after).left(from) == QStringView(before).left(from)
+            && QStringView(after).right(kept) == QStringView(before).right(kept))
+            return {from, after.size() - from - kept};
+
         qsizetype prefix = 0;
         while (prefix < before.size() && prefix < after.size() && before.at(prefix) == after.at(prefix))
             ++prefix;
@@ -112,18 +124,66 @@ private:
 MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
 {
     setValidator(new EditFilter(this));
-    // Qt 6.4 can leave the cursor past the end of the text after an undo or a
-    // redo over edits made at moved cursors (the cursor keeps its place while
-    // the text shrinks); an insertion there would pad the text with blanks.
-    const auto keepCursorInText = [this] {
-        if (cursorPosition() > text().size())
-            setCursorPosition(static_cast<int>(text().size()));
+    // Qt reports an edit of the user by textEdited() just before textChanged(),
+    // and the cursor and selection it leaves only after both.
+    connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
+    connect(this, &QLineEdit::textChanged, this, &MaskedLineEdit::textChangedTo);
+    const auto movedWithoutEdit = [this] {
+        shown_ = shownState();
+        history_.moved(shown_);
     };
-    connect(this, &QLineEdit::textChanged, this, [this, keepCursorInText](const QString& text) {
-        lastText_ = text;
-        keepCursorInText();
-    });
-    connect(this, &QLineEdit::cursorPositionChanged, this, keepCursorInText);
+    connect(this, &QLineEdit::cursorPositionChanged, this, movedWithoutEdit);
+    connect(this, &QLineEdit::selectionChanged, this, movedWithoutEdit);
+}
+
+EditHistory::State MaskedLineEdit::shownState() const
+{
+    const int cursor = cursorPosition();
+    if (!hasSelectedText())
+        return {text(), cursor, cursor};
+    const int start = selectionStart();
+    return {text(), cursor, cursor == start ? start + selectionLength() : start};
+}
+
+void MaskedLineEdit::textChangedTo(const QString& text)
+{
+    const bool userEdit = std::exchange(userEdit_, false);
+    if (!restoring_) {
+        if (userEdit)
+            history_.record(shown_, {text, cursorPosition(), cursorPosition()});
+        else
+            history_.clear();
+    }
+    shown_ = shownState();
+}
+
+bool MaskedLineEdit::isUndoAvailable() const
+{
+    return !isReadOnly() && history_.canUndo();
+}
+
+bool MaskedLineEdit::isRedoAvailable() const
+{
+    return !isReadOnly() && history_.canRedo();
+}
+
+void MaskedLineEdit::undo()
+{
+    if (isUndoAvailable())
+        restore(history_.undo());
+}
+
+void MaskedLineEdit::redo()
+{
+    if (isRedoAvailable())
+        restore(history_.redo());
+}
+
+void MaskedLineEdit::restore(const EditHistory::State& state)
+{
+    const QScopedValueRollback guard(restoring_, true);
+    setText(state.text);
+    setSelection(state.anchor, state.cursor - state.anchor);
 }
 
 void MaskedLineEdit::setMask(const QString& mask)
@@ -144,6 +204,11 @@ QChar MaskedLineEdit::asEntered(QChar c) const
 
 void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
 {
+    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+        event->matches(QKeySequence::Undo) ? undo() : redo();
+        event->accept();
+        return;
+    }
     // A comma typed as the decimal point goes in as the point itself, so the
     // edit keeps its place in the undo history like any accepted key.
     if (event->text() == QLatin1String(",") && commaIsPoint()) {
@@ -154,6 +219,26 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+}
+
+void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event)
+{
+    QMenu* menu = createStandardContextMenu();
+    // Qt wires its Undo and Redo items to QLineEdit's slots, by address or by
+    // name (which finds this field's own): both are rewired to this field's.
+    for (QAction* item : menu->actions()) {
+        const bool undoItem = disconnect(item, &QAction::triggered, this, &QLineEdit::undo)
+                              || disconnect(item, SIGNAL(triggered()), this, SLOT(undo()));
+        const bool redoItem = !undoItem
+                              && (disconnect(item, &QAction::triggered, this, &QLineEdit::redo)
+                                  || disconnect(item, SIGNAL(triggered()), this, SLOT(redo())));
+        if (undoItem || redoItem) {
+            connect(item, &QAction::triggered, this, undoItem ? &MaskedLineEdit::undo : &MaskedLineEdit::redo);
+            item->setEnabled(undoItem ? isUndoAvailable() : isRedoAvailable());
+        }
+    }
+    menu->setAttribute(Qt::WA_DeleteOnClose);
+    menu->popup(event->globalPos());
 }
 
 bool MaskedLineEdit::knows(QChar c) const

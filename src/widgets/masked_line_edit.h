@@ -11,8 +11,16 @@
 // between digit groups) are passed over, the program's setText() shows any
 // text as written, and deleting is always allowed. When the mask has a "." and
 // no ",", a comma put in is taken as the decimal point (French habit).
+//
+// The field keeps its own undo history of the texts it held: Qt 6.4 replays
+// its own at wrong places after a selection, which would bring back characters
+// the mask never let in. Its undo() and redo() hide QLineEdit's (a caller that
+// holds a QLineEdit* casts, as the Edit menu does) and serve the keys and the
+// context menu; the program's setText() starts a new history.
 #include <QLineEdit>
 #include <QRegularExpression>
+
+#include "edit_history.h"
 
 class MaskedLineEdit : public QLineEdit {
     Q_OBJECT
@@ -25,8 +33,16 @@ public:
     // Whether the characters of text that the mask knows fit the mask.
     bool fitsMask(const QString& text) const;
 
+    bool isUndoAvailable() const;
+    bool isRedoAvailable() const;
+
+public slots:
+    void undo();
+    void redo();
+
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
     class EditFilter;
@@ -39,7 +55,14 @@ private:
     // position at, that keep it within the mask.
     QString filteredInsertion(const QString& before, int at, const QString& inserted, int& kept) const;
 
+    EditHistory::State shownState() const;
+    void textChangedTo(const QString& text);
+    void restore(const EditHistory::State& state);
+
     QString mask_;
     QRegularExpression pattern_;   // the mask as a pattern, made once per mask
-    QString lastText_;   // the text as it was before the edit being filtered
+    EditHistory history_;
+    EditHistory::State shown_;   // the text, cursor and selection before the edit being reported
+    bool userEdit_ = false;      // the text change being reported is an edit of the user
+    bool restoring_ = false;     // the text change being reported is an undo or a redo
 };

@@ -30,6 +30,7 @@
 #include "calculation_service.h"
 #include "file_types.h"
 #include "fncts_dialogs.h"
+#include "qt_translations.h"
 #include "win_infos.h"
 #include "win_main.h"
 #include "win_nbres_premiers.h"
@@ -99,6 +100,7 @@ int main(int argc, char** argv)
     ShellApplication qtApp(argc, argv);
     QCoreApplication::setApplicationName(QStringLiteral("Zorvane"));
     QCoreApplication::setApplicationVersion(App::ShortVersion());
+    installQtFrench();
     try {
         FileTypes::_Initialize();
         App app;

@@ -14,6 +14,7 @@
 #include "fakes.h"
 #include "fncts_flags.h"
 #include "maker_links.h"
+#include "masked_line_edit.h"
 
 namespace {
 
@@ -64,6 +65,7 @@ private slots:
     void preferencesFolderOnlyWithShiftAndAlt();
     void exitAndApplicationQuitGoThroughClosingCheck();
     void editingItemsActOnTheFocusedField();
+    void undoOfAMaskedFieldKeepsToItsHistory();
     void busyFlagReachesTheMainWindow();
     void primeListFollowsOnlyWhileItsSegmentIsSelected();
 
@@ -354,6 +356,48 @@ void TestMenuBar::editingItemsActOnTheFocusedField()
     emit edit->aboutToHide();
     app_->menuItem(QStringLiteral("EditClear"))->trigger();
     QCOMPARE(result->text(), QStringLiteral("67"));
+}
+
+// A masked field keeps its own history; the Edit menu's Undo goes through it,
+// and is enabled from it.
+void TestMenuBar::undoOfAMaskedFieldKeepsToItsHistory()
+{
+    QWidget window;
+    auto* field = new MaskedLineEdit(&window);
+    field->setMask(QStringLiteral("999999999999.99"));
+    field->setText(QStringLiteral("12345"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QMenu* edit = app_->MenuBar1()->actions().at(1)->menu();
+    QAction* undo = app_->menuItem(QStringLiteral("EditUndo"));
+    const auto undoEnabled = [edit, undo] {
+        emit edit->aboutToShow();
+        const bool enabled = undo->isEnabled();
+        emit edit->aboutToHide();
+        return enabled;
+    };
+
+    field->setFocus();
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("6"));
+    field->setCursorPosition(3);
+    QTest::keyClick(field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(field, Qt::Key_Backspace);
+    QCOMPARE(field->text(), QStringLiteral("12456"));
+    undo->trigger();
+    QCOMPARE(field->text(), QStringLiteral("123456"));
+    QCOMPARE(field->selectedText(), QStringLiteral("3"));
+    QVERIFY(undoEnabled());
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier | Qt::ShiftModifier);
+    QTest::keyClicks(field, QStringLiteral("9"));
+    QCOMPARE(field->text(), QStringLiteral("129456"));
+    for (const QString& expected : {QStringLiteral("12456"), QStringLiteral("123456"), QStringLiteral("12345")}) {
+        QVERIFY(undoEnabled());
+        undo->trigger();
+        QCOMPARE(field->text(), expected);
+    }
+    QVERIFY(!undoEnabled());
 }
 
 void TestMenuBar::busyFlagReachesTheMainWindow()

@@ -213,8 +213,13 @@ void TestDialogs::fileDialogWithoutInitialItemOpensInDocuments()
     QVERIFY(!documents.isEmpty());
     QDir(documents).removeRecursively();
 
-    // No documents folder: the program's folder.
+    // No documents folder: the home folder; no home either: the program's folder.
     Fncts::MyDialogLoad(FolderItem(), "T", "", nullptr);
+    QCOMPARE(fakes.dialogs.fileDialogs.last().startFolder, QDir::homePath());
+    const QByteArray home = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(tmp_.path() + "/no home"));
+    Fncts::MyDialogLoad(FolderItem(), "T", "", nullptr);
+    qputenv("HOME", home);
     QCOMPARE(fakes.dialogs.fileDialogs.last().startFolder, Fncts::RetDossCetApp().path());
 
     QVERIFY(QDir().mkpath(documents));

@@ -222,6 +222,42 @@ private slots:
                  freshResolved.isEmpty() ? FolderItem() : FolderItem(base_ + QLatin1Char('/') + freshResolved));
     }
 
+    // The first folder of the file dialogs when no file tells one.
+    void findsTheDocumentsFolder_data()
+    {
+        QTest::addColumn<bool>("homeExists");
+        QTest::addColumn<QString>("documents");   // what stands at ~/Documents: "folder", "file" or ""
+        QTest::addColumn<QString>("expected");    // under the home; "-": Nil
+
+        QTest::newRow("home with Documents") << true << "folder" << "Documents";
+        QTest::newRow("fresh home without Documents") << true << "" << "";
+        QTest::newRow("a file named Documents") << true << "file" << "";
+        QTest::newRow("no home folder") << false << "" << "-";
+    }
+
+    void findsTheDocumentsFolder()
+    {
+        QFETCH(bool, homeExists);
+        QFETCH(QString, documents);
+        QFETCH(QString, expected);
+        const QString home = base_ + "/homes/" + QTest::currentDataTag();
+        if (homeExists)
+            QVERIFY(QDir().mkpath(home));
+        if (documents == "folder")
+            QVERIFY(QDir().mkpath(home + "/Documents"));
+        else if (documents == "file")
+            makeFile(home + "/Documents");
+        const QByteArray keptHome = qgetenv("HOME");
+        const auto restoreHome = qScopeGuard([&] { qputenv("HOME", keptHome); });
+        qputenv("HOME", QFile::encodeName(home));
+
+        const FolderItem found = Fncts::DocumentsFolder();
+        if (expected == "-")
+            QVERIFY(found.isNil());
+        else
+            QCOMPARE(found, FolderItem(QDir::cleanPath(home + "/" + expected)));
+    }
+
     void givesExtension_data()
     {
         QTest::addColumn<QString>("name");

@@ -1,6 +1,8 @@
 // The decimal field's mask filters what the user puts in and nothing else.
 #include <QApplication>
 #include <QClipboard>
+#include <QContextMenuEvent>
+#include <QMenu>
 #include <QTest>
 
 #include "masked_line_edit.h"
@@ -14,7 +16,10 @@ private slots:
     void filtersPastedText();
     void judgesAPasteWhereItGoes_data();
     void judgesAPasteWhereItGoes();
+    void keepsFilteringAfterUndoAndRedo_data();
     void keepsFilteringAfterUndoAndRedo();
+    void undoesThroughTheSlots();
+    void contextMenuUndoesWithTheFieldsHistory();
     void takesACommaAsThePoint();
     void keepsTheCursorInTheTextAfterRedo();
     void showsTheProgramsTextsAsWritten();
@@ -47,6 +52,8 @@ void TstMaskedLineEdit::filtersWhatIsTyped_data()
     QTest::newRow("thirteenth digit refused in the middle")
         << "123456789012" << 3 << false << "7" << 0 << "123456789012";
     QTest::newRow("refused key keeps the selection") << "123" << -1 << true << "x" << 0 << "123";
+    QTest::newRow("refused key keeps a selection that starts with it")
+        << "#Erreur Nbre !" << -1 << true << "#" << 0 << "#Erreur Nbre !";
     QTest::newRow("typed digit replaces the selection") << "123" << -1 << true << "4" << 0 << "4";
     QTest::newRow("group blanks of the program are passed over")
         << "1 234" << -1 << false << "5" << 0 << "1 2345";
@@ -90,6 +97,10 @@ void TstMaskedLineEdit::filtersPastedText()
     field.paste();   // the Edit menu's road: no key event at all
     QCOMPARE(field.text(), QStringLiteral("712.56"));
     QCOMPARE(field.cursorPosition(), 6);
+    field.undo();   // what the filter kept is one step of the history
+    QCOMPARE(field.text(), QStringLiteral("7"));
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("712.56"));
 
     field.selectAll();
     QTest::keySequence(&field, QKeySequence::Paste);
@@ -112,6 +123,7 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes_data()
     QTest::newRow("same characters as around it") << "11" << 1 << 0 << "11" << "1111" << 3;
     QTest::newRow("over a selection") << "123.45" << 1 << 2 << "9x9" << "199.45" << 3;
     QTest::newRow("over the point") << "123.45" << 3 << 1 << "6.7" << "1236.45" << 5;
+    QTest::newRow("over a selection that starts with its first character") << "#Erreur" << 0 << 3 << "#5" << "5reur" << 1;
     QTest::newRow("inside a program text") << "#Erreur Nbre !" << 1 << 0 << "5a.25" << "#5.25Erreur Nbre !" << 5;
 }
 
@@ -136,22 +148,123 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes()
     QCOMPARE(field.cursorPosition(), cursor);
 }
 
+namespace {
+
+QTestEventList& press(QTestEventList& events, Qt::Key key, int times = 1,
+                      Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+{
+    for (int i = 0; i < times; ++i)
+        events.addKeyClick(key, modifiers);
+    return events;
+}
+
+QTestEventList& undo(QTestEventList& events)
+{
+    return press(events, Qt::Key_Z, 1, Qt::ControlModifier);
+}
+
+QTestEventList& redo(QTestEventList& events, Qt::Key key = Qt::Key_Z)
+{
+    const Qt::KeyboardModifiers modifiers =
+        key == Qt::Key_Z ? Qt::ControlModifier | Qt::ShiftModifier : Qt::KeyboardModifiers(Qt::ControlModifier);
+    return press(events, key, 1, modifiers);
+}
+
+} // namespace
+
+// Undo and redo bring back exactly the texts the user had, with the cursor or
+// selection of that moment, and the mask goes on judging what comes after.
+void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo_data()
+{
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<QTestEventList>("events");
+    QTest::addColumn<QString>("expected");
+
+    QTestEventList events;
+    press(events, Qt::Key_Home);
+    press(events, Qt::Key_Right);
+    events.addKeyClicks(QStringLiteral(".00"));
+    press(events, Qt::Key_Delete);
+    undo(events);   // the undone deletion brings back a letter
+    events.addKeyClicks(QStringLiteral("0abc"));
+    QTest::newRow("undone deletion inside a program text") << "#Erreur Nbre !" << events << "#.00Erreur Nbre !";
+
+    events.clear();
+    press(events, Qt::Key_Home);
+    press(events, Qt::Key_Right);
+    press(events, Qt::Key_Right, 2, Qt::ShiftModifier);
+    press(events, Qt::Key_Delete);
+    press(events, Qt::Key_Home);
+    press(events, Qt::Key_Right, 2);
+    events.addKeyClicks(QStringLiteral("1"));
+    undo(events);
+    events.addKeyClicks(QStringLiteral("a"));
+    undo(events);
+    redo(events);
+    press(events, Qt::Key_End);
+    events.addKeyClicks(QStringLiteral("-abc"));
+    QTest::newRow("deletion undone and redone, refused keys after") << "#Erreur" << events << "#reur";
+
+    events.clear();
+    press(events, Qt::Key_Home);
+    press(events, Qt::Key_Right, 5);
+    press(events, Qt::Key_Left, 1, Qt::ShiftModifier);
+    press(events, Qt::Key_Backspace);
+    events.addKeyClicks(QStringLiteral("-"));
+    undo(events);
+    redo(events);
+    events.addKeyClicks(QStringLiteral("a"));
+    QTest::newRow("selection deleted, refused key, undone, redone") << "#Erreur Nbre !" << events << "#Errur Nbre !";
+
+    for (const Qt::Key redoKey : {Qt::Key_Z, Qt::Key_Y}) {
+        if (redoKey == Qt::Key_Y
+            && !QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
+            continue;
+        events.clear();
+        press(events, Qt::Key_Home);
+        press(events, Qt::Key_Right, 3);
+        press(events, Qt::Key_Left, 1, Qt::ShiftModifier);
+        press(events, Qt::Key_Backspace);
+        undo(events);
+        redo(events, redoKey);
+        events.addKeyClicks(QStringLiteral("9"));
+        QTest::addRow("digit typed after a redo with %s", redoKey == Qt::Key_Z ? "Ctrl+Shift+Z" : "Ctrl+Y")
+            << "12345" << events << "12945";
+    }
+
+    events.clear();
+    press(events, Qt::Key_End);
+    events.addKeyClicks(QStringLiteral("12"));
+    press(events, Qt::Key_Left);
+    events.addKeyClicks(QStringLiteral("3"));
+    press(events, Qt::Key_End);
+    press(events, Qt::Key_Backspace, 2);   // "#132", then "#1"
+    undo(events);
+    undo(events);
+    undo(events);
+    QTest::newRow("runs of typing and of Backspace undone one run at a time") << "#" << events << "#";
+    redo(events);
+    QTest::newRow("and redone") << "#" << events << "#12";
+}
+
 void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo()
 {
+    QFETCH(QString, programText);
+    QFETCH(QTestEventList, events);
+    QFETCH(QString, expected);
+
     MaskedLineEdit field;
     field.setMask(decimalMask);
-    field.setText(QStringLiteral("#Erreur Nbre !"));
-    field.setCursorPosition(1);
-    QTest::keyClicks(&field, QStringLiteral(".00"));
-    QTest::keyClick(&field, Qt::Key_Delete);
-    QCOMPARE(field.text(), QStringLiteral("#.00rreur Nbre !"));
-    QTest::keySequence(&field, QKeySequence::Undo);   // the undone deletion brings back a letter
-    QCOMPARE(field.text(), QStringLiteral("#.00Erreur Nbre !"));
-    QTest::keyClicks(&field, QStringLiteral("0abc"));
-    QCOMPARE(field.text(), QStringLiteral("#.00Erreur Nbre !"));
+    field.setText(programText);
+    events.simulate(&field);
+    QCOMPARE(field.text(), expected);
+}
 
-    // Through the slots, as the Edit menu calls them.
-    field.setText(QString());
+void TstMaskedLineEdit::undoesThroughTheSlots()
+{
+    // As the Edit menu calls them.
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
     QTest::keyClicks(&field, QStringLiteral("12"));
     QTest::keyClick(&field, Qt::Key_Backspace);
     field.undo();
@@ -166,6 +279,46 @@ void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo()
     QCOMPARE(field.text(), QStringLiteral("123"));
     QTest::keyClicks(&field, QStringLiteral("y4"));
     QCOMPARE(field.text(), QStringLiteral("1234"));
+
+    field.setText(QStringLiteral("#Erreur"));   // the program's writes start a new history
+    QVERIFY(!field.isUndoAvailable());
+    QTest::keySequence(&field, QKeySequence::Undo);
+    QCOMPARE(field.text(), QStringLiteral("#Erreur"));
+}
+
+void TstMaskedLineEdit::contextMenuUndoesWithTheFieldsHistory()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("12345"));
+    field.setCursorPosition(3);
+    QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
+    QTest::keyClick(&field, Qt::Key_Backspace);
+
+    // Qt's Undo and Redo are the first two items of the menu it builds.
+    const auto openMenu = [&field] {
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), field.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&field, &request);
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    };
+    QMenu* menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(menu->actions().at(0)->isEnabled());
+    QVERIFY(!menu->actions().at(1)->isEnabled());
+    menu->actions().at(0)->trigger();
+    menu->close();
+    QCOMPARE(field.text(), QStringLiteral("12345"));
+    QCOMPARE(field.selectedText(), QStringLiteral("3"));
+
+    menu = openMenu();
+    QVERIFY(menu);
+    QVERIFY(!menu->actions().at(0)->isEnabled());
+    QVERIFY(menu->actions().at(1)->isEnabled());
+    menu->actions().at(1)->trigger();
+    menu->close();
+    QCOMPARE(field.text(), QStringLiteral("1245"));
+    QTest::keyClicks(&field, QStringLiteral("9"));
+    QCOMPARE(field.text(), QStringLiteral("12945"));
 }
 
 void TstMaskedLineEdit::takesACommaAsThePoint()
