@@ -3,8 +3,9 @@
 // the save beside plain write() calls of the same bytes followed by
 // fdatasync() and a rename; the load (with its check against the sieve)
 // beside a plain read and a straightforward std::from_chars parse into a
-// vector. The file cache is warm. The peak resident size while loading is
-// reported beside the list's own size.
+// vector. The file cache is warm. Wall time and the process's CPU time are
+// both reported. The peak resident size while loading is reported beside the
+// list's own size (its memoryBytes()).
 //
 // ZV_BENCH_DIR chooses the folder of the files (default: the current folder).
 #include "prime_file.h"
@@ -103,9 +104,11 @@ void resetPeak()
 void BM_SavePrimeFile(benchmark::State& state)
 {
     const QString path = QString::fromStdString(savedPath());
+    // Made before the timing: the first use computes the list.
+    const engines::PrimeList& list = primes();
     PrimeFile::Progress progress;
     for (auto _ : state) {
-        if (!PrimeFile::write(path, primes(), 10, label, progress))
+        if (!PrimeFile::write(path, list, 10, label, progress))
             state.SkipWithError("save failed");
     }
     state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes().size()));
@@ -140,7 +143,6 @@ void BM_LoadPrimeFile(benchmark::State& state)
         PrimeFile::Progress warm;
         PrimeFile::write(path, primes(), 10, label, warm);
     }
-    const double listMiB = static_cast<double>(primes().size() * sizeof(std::uint64_t)) / (1 << 20);
     long peakAbove = 0;
     for (auto _ : state) {
         state.PauseTiming();
@@ -155,7 +157,7 @@ void BM_LoadPrimeFile(benchmark::State& state)
         engines::PrimeList().swap(result.primes);
         state.ResumeTiming();
     }
-    state.counters["list_MiB"] = listMiB;
+    state.counters["list_MiB"] = static_cast<double>(primes().memoryBytes()) / (1 << 20);
     state.counters["peak_growth_MiB"] = static_cast<double>(peakAbove) / 1024.0;
 }
 
@@ -206,9 +208,13 @@ void BM_LoadPlainReadFromChars(benchmark::State& state)
 
 } // namespace
 
-BENCHMARK(BM_SavePrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_SavePlainWriteFdatasyncRename)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadPrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3);
-BENCHMARK(BM_LoadPlainReadFromChars)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SavePrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_SavePlainWriteFdatasyncRename)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadPrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadPlainReadFromChars)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();

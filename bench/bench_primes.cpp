@@ -1,7 +1,8 @@
 // The prime engines beside their peers, in one run: growth of the list beside
-// libprimesieve's single-threaded count of the same range (the floor), trial
-// division and the factorization flow beside GNU factor run as a process,
-// the stop latency of a long growth and a timed run on a large list.
+// libprimesieve's count of the same range on as many threads and on one (the
+// floor), trial division and the factorization flow beside GNU factor run as
+// a process, the stop latency of a long growth and a timed run on a large list.
+#include "parallel_sieve.h"
 #include "primes.h"
 #include "ticks.h"
 
@@ -173,46 +174,48 @@ void BM_FactorizeTwelveDigits(benchmark::State& state)
 }
 BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(1)->Unit(benchmark::kMillisecond);
 
-double median(std::vector<double> values)
-{
-    std::sort(values.begin(), values.end());
-    return values[values.size() / 2];
-}
-
-// The engine grows a fresh list from the seed primes up to the bound; its
-// peer, libprimesieve on one thread, counts the same primes. The two take
-// turns, so that both see the same load on the machine, and each reports
-// its median.
-void BM_GrowListBesideCount(benchmark::State& state)
+// The engine grows a fresh list from the seed primes up to the bound,
+// sieving on ParallelSieve::threadsToUse() threads and appending on the
+// calling one; its peers are libprimesieve counting the same primes on as
+// many threads, and on one. Wall time and the whole process's CPU time are
+// both reported: the growth's threads can make the first small and the second
+// large. Run with --benchmark_repetitions=N
+// --benchmark_enable_random_interleaving=true and compare the medians.
+void BM_GrowList(benchmark::State& state)
 {
     const auto bound = static_cast<std::uint64_t>(state.range(0));
     std::atomic<bool> stop{false};
-    primesieve::set_num_threads(1);
     engines::PrimeList primes;
-    std::vector<double> grow;
-    std::vector<double> count;
     for (auto _ : state) {
-        Clock::time_point start = Clock::now();
-        benchmark::DoNotOptimize(primesieve::count_primes(0, bound));
-        count.push_back(secondsSince(start));
         // Fresh memory each time: pages already touched would hide the cost
         // of adding storage.
+        state.PauseTiming();
         primes.resetToSeed();
-        start = Clock::now();
+        state.ResumeTiming();
         engines::NbresPremCalc(primes, bound, stop);
-        grow.push_back(secondsSince(start));
     }
-    state.counters["grow_ms"] = median(grow) * 1e3;
-    state.counters["count_ms"] = median(count) * 1e3;
-    state.counters["grow_per_count"] = median(grow) / median(count);
+    state.counters["threads"] = engines::ParallelSieve::threadsToUse();
     state.counters["primes"] = static_cast<double>(primes.size());
     state.counters["bytes_per_prime"] =
         static_cast<double>(primes.memoryBytes()) / static_cast<double>(primes.size());
 }
-BENCHMARK(BM_GrowListBesideCount)->Arg(1'000'000'000)->Iterations(15)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_GrowListBesideCount)->Arg(10'000'000'000)->Iterations(5)
-    ->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_GrowList)->ArgName("bound")->Arg(1'000'000'000)->Arg(10'000'000'000)
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
+
+void BM_CountPrimes(benchmark::State& state)
+{
+    const auto bound = static_cast<std::uint64_t>(state.range(0));
+    const auto threads = static_cast<int>(state.range(1));
+    primesieve::set_num_threads(threads);
+    std::uint64_t count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = primesieve::count_primes(0, bound));
+    state.counters["threads"] = threads;
+    state.counters["primes"] = static_cast<double>(count);
+}
+BENCHMARK(BM_CountPrimes)->ArgNames({"bound", "threads"})
+    ->ArgsProduct({{1'000'000'000, 10'000'000'000}, {1, static_cast<std::int64_t>(engines::ParallelSieve::threadsToUse())}})
+    ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A growth to 10^11 stopped from another thread after `delay` milliseconds:
 // the time from the request to the engine's return.

@@ -3,7 +3,6 @@
 // and line of the caller) and what failed; report() prints the tally and gives
 // the test's exit code. The first 20 failures are printed, the rest counted.
 #include <cstdio>
-#include <source_location>
 #include <string>
 #include <string_view>
 
@@ -12,6 +11,17 @@ namespace qtfree {
 struct Tally {
     int passed = 0;
     int failed = 0;
+};
+
+// Where a check is called from. The compilers' builtins take the caller's file and
+// line as std::source_location does, which libstdc++ 12 offers gcc but not clang.
+struct Where {
+    const char* file;
+    unsigned line;
+    Where(const char* callerFile = __builtin_FILE(), unsigned callerLine = __builtin_LINE())
+        : file(callerFile), line(callerLine)
+    {
+    }
 };
 
 inline Tally& tally()
@@ -23,7 +33,7 @@ inline Tally& tally()
 // describe() gives the message; it is called only when the check fails, so
 // a check in a hot loop costs nothing more when it passes.
 template <typename Describe>
-bool check(bool ok, Describe describe, std::source_location where = std::source_location::current())
+bool check(bool ok, Describe describe, Where where = {})
 {
     Tally& counts = tally();
     if (ok) {
@@ -33,13 +43,13 @@ bool check(bool ok, Describe describe, std::source_location where = std::source_
     if (++counts.failed <= 20) {
         const auto what = describe();
         const std::string_view text(what);
-        std::printf("FAIL %s:%u: %.*s\n", where.file_name(), static_cast<unsigned>(where.line()),
+        std::printf("FAIL %s:%u: %.*s\n", where.file, where.line,
                     static_cast<int>(text.size()), text.data());
     }
     return false;
 }
 
-inline bool check(bool ok, const char* what, std::source_location where = std::source_location::current())
+inline bool check(bool ok, const char* what, Where where = {})
 {
     return check(ok, [what] { return std::string_view(what); }, where);
 }

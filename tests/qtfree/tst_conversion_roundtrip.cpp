@@ -13,7 +13,6 @@
 #include <cstdio>
 #include <limits>
 #include <random>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,13 +22,13 @@ namespace {
 constexpr std::uint64_t kNbreMax = 999'999'999'999;
 const engines::ConvErrorTexts kErrors{"#Erreur Nbre !", "#Erreur Base !"};
 
-void check(bool ok, const std::string& what, std::source_location where = std::source_location::current())
+void check(bool ok, const std::string& what, qtfree::Where where = {})
 {
     qtfree::check(ok, [&] { return what; }, where);
 }
 
 void checkEqual(const std::string& actual, const std::string& expected, const std::string& what,
-                std::source_location where = std::source_location::current())
+                qtfree::Where where = {})
 {
     qtfree::check(
         actual == expected, [&] { return what + ": got \"" + actual + "\", expected \"" + expected + "\""; }, where);

@@ -11,7 +11,6 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <source_location>
 #include <string>
 #include <thread>
 #include <vector>
@@ -21,8 +20,7 @@ using engines::PrimeList;
 
 namespace {
 
-void check(bool ok, const char* what, std::uint64_t detail = 0,
-           std::source_location where = std::source_location::current())
+void check(bool ok, const char* what, std::uint64_t detail = 0, qtfree::Where where = {})
 {
     qtfree::check(ok, [&] { return std::string(what) + " (" + std::to_string(detail) + ")"; }, where);
 }

@@ -6,7 +6,6 @@
 #include <cstdio>
 #include <functional>
 #include <random>
-#include <source_location>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -21,7 +20,7 @@ const std::string TooManyDigits =
     "Vous devez entrer un nombre en dessous d'un billion (mille milliards) !";
 
 void check(bool ok, std::string_view what, std::string_view input, std::string_view result,
-           std::source_location where = std::source_location::current())
+           qtfree::Where where = {})
 {
     qtfree::check(
         ok,
