@@ -21,6 +21,9 @@
 #include "primes.h"
 #include "win_main.h"
 #include "win_nbres_premiers.h"
+#include "window_controls.h"
+
+using TestSupport::primeListForm;
 
 namespace {
 
@@ -28,6 +31,12 @@ std::uint64_t bound()
 {
     const char* text = std::getenv("ZV_BENCH_BOUND");
     return text ? std::strtoull(text, nullptr, 10) : 10'000'000'000ULL;
+}
+
+// The open prime list window, opened through App when there is none.
+WinNbresPremiers* primeListWindow()
+{
+    return dynamic_cast<WinNbresPremiers*>(App::instance()->WinNbresPremiers());
 }
 
 void BM_EngineAlone(benchmark::State& state)
@@ -45,12 +54,12 @@ void BM_EngineAlone(benchmark::State& state)
 void BM_ThroughTheWindow(benchmark::State& state)
 {
     WinMain* main = WinMain::instance();
-    WinNbresPremiers* window = WinNbresPremiers::instance();
+    WinNbresPremiers* window = primeListWindow();
     for (auto _ : state) {
         main->Calculation().resetToSeed();
-        window->EditFieldFin->setText(QString::number(bound()));
-        window->PushButtonCalcPrems->click();
-        if (!QTest::qWaitFor([main] { return !main->CalculEnCours; }, 24 * 3600 * 1000))
+        primeListForm(window).EditFieldFin->setText(QString::number(bound()));
+        primeListForm(window).PushButtonCalcPrems->click();
+        if (!QTest::qWaitFor([main] { return !main->Calculation().CalculEnCours(); }, 24 * 3600 * 1000))
             state.SkipWithError("the calculation did not end");
         state.counters["primes"] = static_cast<double>(main->Nbres_Premiers().count());
     }
@@ -59,11 +68,11 @@ void BM_ThroughTheWindow(benchmark::State& state)
 void BM_RangeAtTheEnd(benchmark::State& state)
 {
     WinMain* main = WinMain::instance();
-    WinNbresPremiers* window = WinNbresPremiers::instance();
+    WinNbresPremiers* window = primeListWindow();
     const auto count = main->Nbres_Premiers().count();
     for (auto _ : state) {
-        window->EditFieldAffDu->setText(QString::number(count - 1999));
-        window->EditFieldAffAu->setText(QStringLiteral("0"));
+        primeListForm(window).EditFieldAffDu->setText(QString::number(count - 1999));
+        primeListForm(window).EditFieldAffAu->setText(QStringLiteral("0"));
         window->FaireListe(true, true);
     }
     state.counters["primes"] = static_cast<double>(count);
@@ -90,13 +99,15 @@ int main(int argc, char** argv)
     App app;
     app.setResourcesFolder(home.path());
     app.Event_Opening();
-    WinNbresPremiers::registerWithApp();
-    WinMain::instance();
+    QObject::connect(&app, &App::primeListWindowRequested, &app,
+                     [&app] { WinNbresPremiers::open(app, app.Calculation()); });
+    auto* main = new WinMain(app, app.Calculation());
+    main->Event_Opening();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
-    delete WinNbresPremiers::openInstance();
-    delete WinMain::instance();
+    delete dynamic_cast<WinNbresPremiers*>(app.openPrimeListWindow());
+    delete main;
     return 0;
 }

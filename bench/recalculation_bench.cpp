@@ -18,6 +18,9 @@
 #include "started_program.h"
 #include "masked_line_edit.h"
 #include "win_main.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 namespace {
 
@@ -30,25 +33,25 @@ constexpr std::int64_t worstInputs[] = {999'999'999'989, 999'962'000'357, 970'00
 void BM_RecalculationAfterTheDelay(benchmark::State& state)
 {
     const QString number = QString::number(state.range(0));
-    calculation::CalculationService& service = WinMain::Calculation();
+    calculation::CalculationService& service = window->Calculation();
     service.resetToSeed();
     service.growNow(1'000'000);
     for (auto _ : state) {
         state.PauseTiming();
         Fncts::AinitProg = false;
-        window->EditFieldNbre->setText(number);
-        window->EditFieldBaseOrg->clear();
-        window->TxtAreaDecomp1er->clear();
-        window->TxtAreaLettres->clear();
+        mainForm(window).EditFieldNbre->setText(number);
+        mainForm(window).EditFieldBaseOrg->clear();
+        mainForm(window).TxtAreaDecomp1er->clear();
+        mainForm(window).TxtAreaLettres->clear();
         Fncts::AinitProg = true;
-        window->DrapTimerNbre = true;
+        window->typing().DrapTimerNbre = true;
         state.ResumeTiming();
 
         window->TimerTempo_Action();
 
         state.PauseTiming();
-        if (window->CalculEnCours || window->TxtAreaLettres->toPlainText().isEmpty()
-            || window->TxtAreaDecomp1er->toPlainText().contains(QChar(0x2026)))
+        if (window->Calculation().CalculEnCours() || mainForm(window).TxtAreaLettres->toPlainText().isEmpty()
+            || mainForm(window).TxtAreaDecomp1er->toPlainText().contains(QChar(0x2026)))
             state.SkipWithError("the results were not all written");
         state.ResumeTiming();
     }
@@ -57,7 +60,7 @@ void BM_RecalculationAfterTheDelay(benchmark::State& state)
 void BM_FirstFactorization(benchmark::State& state)
 {
     const auto n = static_cast<std::uint64_t>(state.range(0));
-    calculation::CalculationService& service = WinMain::Calculation();
+    calculation::CalculationService& service = window->Calculation();
     for (auto _ : state) {
         state.PauseTiming();
         service.resetToSeed();
@@ -94,7 +97,8 @@ int main(int argc, char** argv)
     App app;
     app.setResourcesFolder(resources.path());
     app.Event_Opening();
-    window = WinMain::instance();
+    window = new WinMain(app, app.Calculation());
+    window->Event_Opening();
 
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();

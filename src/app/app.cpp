@@ -10,6 +10,7 @@
 #include "app_build_settings.h"
 #include "digit_grouping.h"
 #include "fncts_flags.h"
+#include "main_window.h"
 #include "prime_list_window.h"
 #include "sound.h"
 
@@ -125,11 +126,6 @@ const Picture* App::Brenvik_Logo_Dm()
     return loadPicture(logoDm_, QStringLiteral("Brenvik_Logo_Dm"));
 }
 
-QString App::resourcesFolder() const
-{
-    return resourcesFolder_;
-}
-
 void App::setResourcesFolder(const QString& folder)
 {
     resourcesFolder_ = folder;
@@ -155,6 +151,11 @@ AppWindow* App::openWindow(AppWindow::Kind kind) const
         if (window->windowKind() == kind)
             return window;
     return nullptr;
+}
+
+MainWindow* App::mainWindow() const
+{
+    return dynamic_cast<MainWindow*>(openWindow(AppWindow::Kind::Main));
 }
 
 PrimeListWindow* App::WinNbresPremiers()

@@ -1,7 +1,10 @@
 #pragma once
 // The application object: version data, the settings that the windows share,
 // the menu bar and its handlers, the sounds and pictures, the preferences file.
-// Exactly one exists, created by main() after the QApplication.
+// Exactly one exists, created by main() after the QApplication. The windows
+// receive it in their constructors; App knows them only through the small
+// interfaces of app_window.h, main_window.h and prime_list_window.h, and asks
+// for the ones it cannot make through its signals, which main() answers.
 #include <QDateTime>
 #include <QObject>
 #include <QPointer>
@@ -12,6 +15,7 @@
 
 #include "app_window.h"
 #include "folder_item.h"
+#include "main_window.h"
 #include "picture.h"
 
 namespace calculation {
@@ -51,6 +55,11 @@ public:
     // The program itself is closing its windows to quit: closing checks take
     // their close as the application's quit, and guards refuse it silently.
     bool quitting = false;
+    // Primes per line of the prime file: set from the preferences by the main
+    // window, changed in the prime list window, used by the file's writing.
+    qint16 NbreNbPparLigne = 0;
+    // The largest number the program works on (set by the main window's opening).
+    quint64 NbreMax = 0;
 
     static QString ShortVersion();
     static QString LongVersion();
@@ -108,7 +117,7 @@ public:
     void registerWindow(AppWindow* window);
     void unregisterWindow(AppWindow* window);
     AppWindow* openWindow(AppWindow::Kind kind) const;
-    AppWindow* mainWindow() const { return openWindow(AppWindow::Kind::Main); }
+    MainWindow* mainWindow() const;
     // The prime list window: made and opened when it is absent (its library
     // answers primeListWindowRequested), or only looked for.
     PrimeListWindow* WinNbresPremiers();
@@ -116,7 +125,6 @@ public:
 
     // The folder the sounds and pictures are read from: "resources" beside the
     // executable. Tests point it elsewhere.
-    QString resourcesFolder() const;
     void setResourcesFolder(const QString& folder);
 
 signals:
@@ -132,6 +140,8 @@ signals:
     // message; the preferences dialog by the Preferences item.
     void primeListWindowRequested();
     void informationWindowRequested();
+    // The start-up's appeal for a donation, shown in the information window.
+    void donationAppealRequested();
     void preferencesDialogRequested();
 
 protected:

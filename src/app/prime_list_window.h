@@ -1,7 +1,7 @@
 #pragma once
 // What the main window and the menu handlers ask of the prime list window
-// beyond what App asks of every window. The window lives in a library above
-// the main window's and registers itself with App while it is open.
+// beyond what App asks of every window. The window lives in a library of its
+// own, beside the main window's, and registers itself with App while it is open.
 #include "app_window.h"
 
 class PrimeListWindow : public AppWindow {
@@ -13,8 +13,6 @@ public:
     virtual void FaireListe(bool force, bool keepStart) = 0;
     // The prime file actions: file set and present, Alt held, Shift held.
     virtual void Btn_Fich(bool present, bool alt, bool shift) = 0;
-    // Ends the window's calculation on the interface thread (completion code 4).
-    virtual void ButtCalcPremsFin() = 0;
     // The display format of the bound and range fields: grouped or plain.
     virtual void setNumberFormat(bool grouped) = 0;
 };

@@ -29,20 +29,6 @@
 
 namespace calculation {
 
-// The interface thread's record of the calculation in course, shared by the
-// windows that start one. Interface thread only.
-struct CalculationState {
-    // From the start of a calculation until its result is shown. Only one
-    // calculation runs at a time: starters test it first.
-    bool CalculEnCours = false;
-    // Completion code of the last ended job: 3 factorization, 4 prime list.
-    std::int16_t ThrNo = 0;
-    // The running calculation's parameter: the number or the bound.
-    std::uint64_t ThrPn1 = 0;
-    // Deadline of the quick factorization attempt, in ticks.
-    std::int64_t TicksFinCalc = 0;
-};
-
 class CalculationService : public QObject, public CalculationCore {
     Q_OBJECT
 public:
@@ -53,9 +39,36 @@ public:
                                 QObject* parent = nullptr);
     ~CalculationService() override;
 
-    CalculationState state;
+    // The calculation in course, as the interface thread sees it: from the
+    // start of a calculation until its result is shown (CalculEnCours), with
+    // the running calculation's parameter, the number or the bound (ThrPn1).
+    // Only one calculation runs at a time: starters test CalculEnCours first.
+    // Interface thread only.
+    bool CalculEnCours() const { return calculEnCours_; }
+    std::uint64_t ThrPn1() const { return thrPn1_; }
+    void setThrPn1(std::uint64_t value) { thrPn1_ = value; }
 
-    // Announces `handedOver`: called by the main window's hand-off timer.
+    // Holds CalculEnCours for its life: whatever the road out of the
+    // calculation, its end makes the interface free of it again.
+    class Busy {
+    public:
+        explicit Busy(CalculationService& service) : service_(service) { service_.calculEnCours_ = true; }
+        ~Busy() { service_.calculEnCours_ = false; }
+        Busy(const Busy&) = delete;
+        Busy& operator=(const Busy&) = delete;
+
+    private:
+        CalculationService& service_;
+    };
+
+    // The number of primes last loaded from or saved to the prime file: the
+    // primes beyond it are new ones, offered for saving at the quit.
+    std::uint64_t Nb_NbrePcharg() const { return nbNbrePcharg_; }
+    void setNb_NbrePcharg(std::uint64_t count) { nbNbrePcharg_ = count; }
+
+    // Hands a prime list calculation's result over to the window that started
+    // it (it knows its ticket): called by the main window's hand-off timer
+    // once no dialog of the program is open.
     void handOver(const calculation::JobResult& result) { emit handedOver(result); }
 
 signals:
@@ -63,6 +76,11 @@ signals:
     void finished(const calculation::JobResult& result);
     // A prime list calculation's result, once no dialog of the program is open.
     void handedOver(const calculation::JobResult& result);
+
+private:
+    bool calculEnCours_ = false;
+    std::uint64_t thrPn1_ = 0;
+    std::uint64_t nbNbrePcharg_ = 0;
 };
 
 } // namespace calculation

@@ -29,8 +29,6 @@ public:
     BusyGuard(const BusyGuard&) = delete;
     BusyGuard& operator=(const BusyGuard&) = delete;
 
-    bool keptDrapMenu() const { return keptDrapMenu_; }
-
 private:
     Kind kind_;
     bool keptDrapMenu_;

@@ -2,14 +2,19 @@
 
 namespace Fncts {
 
-bool DrapMenu = false;
-bool AinitProg = false;
-std::atomic<bool> ArretUrg{false};
-bool DrapDiagBox = false;
-bool AlertVerAjour = false;
-QString TexteVerMaJ;
-QString DefAppEncod;
-QString AlocaleProg;
-FolderItem DossierPref;
+ModuleFlags theModuleFlags;
+
+void ModuleFlags::reset()
+{
+    DrapMenu = false;
+    AinitProg = false;
+    ArretUrg = false;
+    DrapDiagBox = false;
+    AlertVerAjour = false;
+    TexteVerMaJ.clear();
+    DefAppEncod.clear();
+    AlocaleProg.clear();
+    DossierPref = FolderItem();
+}
 
 } // namespace Fncts

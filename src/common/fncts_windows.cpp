@@ -11,7 +11,6 @@
 #include <QVariant>
 
 #include "fncts_dialogs.h"
-#include "segmented_button.h"
 
 namespace Fncts {
 namespace {
@@ -44,8 +43,9 @@ int shiftForControl(const QWidget* control)
 bool isSegmentedButton(const QWidget* control, const QWidget* window)
 {
     // The focus may sit on a part of the segmented button rather than on it.
+    // The button is one of the widgets above this module: known by class name.
     for (const QWidget* w = control; w != nullptr && w != window; w = w->parentWidget()) {
-        if (qobject_cast<const SegmentedButton*>(w))
+        if (w->inherits("SegmentedButton"))
             return true;
     }
     return false;

@@ -21,7 +21,6 @@
 
 namespace {
 
-WinInfos* theWindow = nullptr;
 
 // The libraries the program is built on, with their licences; always in English.
 const char* const thirdPartyNotice =
@@ -80,18 +79,8 @@ void setDonationIcon(BevelButton* button)
 
 } // namespace
 
-WinInfos* WinInfos::instance()
+WinInfos::WinInfos(App& app) : app_(app), ui_(std::make_unique<Ui::WinInfos>())
 {
-    if (theWindow == nullptr) {
-        auto* window = new WinInfos();
-        window->Event_Opening();
-    }
-    return theWindow;
-}
-
-WinInfos::WinInfos() : ui_(std::make_unique<Ui::WinInfos>())
-{
-    theWindow = this;
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Movable modal, fixed size, no button in the title bar.
@@ -99,49 +88,46 @@ WinInfos::WinInfos() : ui_(std::make_unique<Ui::WinInfos>())
     setFixedSize(size());
     setWindowTitle(Localisation::Menu_AppleApropos());
 
-    setFormFont(StaticTextVersion(), 10, true);
-    setTextColour(StaticTextVersion(), black);
-    setFormFont(StTextCopRight(), 10);
-    setTextColour(StTextCopRight(), black);
-    setFormFont(TexteInfo(), 11);
-    setTextColour(TexteInfo(), black, QPalette::Text);
-    setTextColour(TexteInfo(), white, QPalette::Base);
-    BoutonOk()->setText(Localisation::Btn_Ok());
-    setFormFont(StaticTextNomProg(), 16, true);
-    setTextColour(StaticTextNomProg(), black);
-    for (QLabel* link : {Web2(), Web1(), Email2(), Email1()}) {
+    setFormFont(ui_->StaticTextVersion, 10, true);
+    setTextColour(ui_->StaticTextVersion, black);
+    setFormFont(ui_->StTextCopRight, 10);
+    setTextColour(ui_->StTextCopRight, black);
+    setFormFont(ui_->TexteInfo, 11);
+    setTextColour(ui_->TexteInfo, black, QPalette::Text);
+    setTextColour(ui_->TexteInfo, white, QPalette::Base);
+    ui_->BoutonOk->setText(Localisation::Btn_Ok());
+    setFormFont(ui_->StaticTextNomProg, 16, true);
+    setTextColour(ui_->StaticTextNomProg, black);
+    for (QLabel* link : {ui_->Web2, ui_->Web1, ui_->Email2, ui_->Email1}) {
         setFormFont(link, 10, false, true);
         setTextColour(link, linkBlue);
         link->setTextFormat(Qt::PlainText);
     }
-    Web2()->setText(MakerLinks::webSite());
-    Web1()->setText(MakerLinks::secondWebSite());
-    Email2()->setText(MakerLinks::mailAddress());
-    Email1()->setText(MakerLinks::secondMailAddress());
-    BevButtDon()->setText(Localisation::Btn_FaireDon());
-    BevButtDejDon()->setText(Localisation::Btn_DejDon());
-    for (BevelButton* button : {BevButtDon(), BevButtDejDon()}) {
+    ui_->Web2->setText(MakerLinks::webSite());
+    ui_->Web1->setText(MakerLinks::secondWebSite());
+    ui_->Email2->setText(MakerLinks::mailAddress());
+    ui_->Email1->setText(MakerLinks::secondMailAddress());
+    ui_->BevButtDon->setText(Localisation::Btn_FaireDon());
+    ui_->BevButtDejDon->setText(Localisation::Btn_DejDon());
+    for (BevelButton* button : {ui_->BevButtDon, ui_->BevButtDejDon}) {
         setFormFont(button, 10);
         setTextColour(button, black, QPalette::ButtonText);
     }
     UiBlockerLabel::attach(this);
 
-    connect(BoutonOk(), &QPushButton::clicked, this, &WinInfos::BoutonOk_Pressed);
-    connect(BevButtDon(), &QPushButton::clicked, this, &WinInfos::BevButtDon_Pressed);
-    connect(BevButtDejDon(), &QPushButton::clicked, this, &WinInfos::BevButtDejDon_Pressed);
-    connect(CanvDevLogo(), &Canvas::Paint, this, &WinInfos::CanvDevLogo_Paint);
-    connect(CanvIcon(), &Canvas::Paint, this, &WinInfos::CanvIcon_Paint);
-    for (QWidget* control : {static_cast<QWidget*>(Web2()), static_cast<QWidget*>(Web1()),
-                             static_cast<QWidget*>(Email2()), static_cast<QWidget*>(Email1()),
-                             static_cast<QWidget*>(BevButtDon()), static_cast<QWidget*>(CanvDevLogo())})
+    connect(ui_->BoutonOk, &QPushButton::clicked, this, &WinInfos::BoutonOk_Pressed);
+    connect(ui_->BevButtDon, &QPushButton::clicked, this, &WinInfos::BevButtDon_Pressed);
+    connect(ui_->BevButtDejDon, &QPushButton::clicked, this, &WinInfos::BevButtDejDon_Pressed);
+    connect(ui_->CanvDevLogo, &Canvas::Paint, this, &WinInfos::CanvDevLogo_Paint);
+    connect(ui_->CanvIcon, &Canvas::Paint, this, &WinInfos::CanvIcon_Paint);
+    for (QWidget* control : {static_cast<QWidget*>(ui_->Web2), static_cast<QWidget*>(ui_->Web1),
+                             static_cast<QWidget*>(ui_->Email2), static_cast<QWidget*>(ui_->Email1),
+                             static_cast<QWidget*>(ui_->BevButtDon), static_cast<QWidget*>(ui_->CanvDevLogo)})
         control->installEventFilter(this);
+    Event_Opening();
 }
 
-WinInfos::~WinInfos()
-{
-    if (theWindow == this)
-        theWindow = nullptr;
-}
+WinInfos::~WinInfos() = default;
 
 void WinInfos::ShowModal()
 {
@@ -151,36 +137,23 @@ void WinInfos::ShowModal()
 void WinInfos::ShowDonationAppeal()
 {
     const QString caption = Localisation::Btn_FaireDon();
-    TexteInfo()->setPlainText(displayText(caption + QStringLiteral("\n\n") + Localisation::Infos_Text_Don()));
+    ui_->TexteInfo->setPlainText(displayText(caption + QStringLiteral("\n\n") + Localisation::Infos_Text_Don()));
 
-    QTextCursor cursor(TexteInfo()->document());
+    QTextCursor cursor(ui_->TexteInfo->document());
     cursor.setPosition(0);
     cursor.setPosition(static_cast<int>(caption.size()), QTextCursor::KeepAnchor);
     QTextCharFormat firstLine;
     firstLine.setFontWeight(QFont::Bold);
     firstLine.setFontUnderline(true);
-    firstLine.setProperty(QTextFormat::FontPixelSize, TexteInfo()->font().pixelSize() + 2);
+    firstLine.setProperty(QTextFormat::FontPixelSize, ui_->TexteInfo->font().pixelSize() + 2);
     cursor.mergeCharFormat(firstLine);
     cursor.setPosition(0);
-    TexteInfo()->setTextCursor(cursor);
+    ui_->TexteInfo->setTextCursor(cursor);
 
-    BevButtDejDon()->setVisible(true);
+    ui_->BevButtDejDon->setVisible(true);
     ShowModal();
 }
 
-QLabel* WinInfos::StaticTextVersion() const { return ui_->StaticTextVersion; }
-QLabel* WinInfos::StTextCopRight() const { return ui_->StTextCopRight; }
-QTextEdit* WinInfos::TexteInfo() const { return ui_->TexteInfo; }
-QPushButton* WinInfos::BoutonOk() const { return ui_->BoutonOk; }
-QLabel* WinInfos::StaticTextNomProg() const { return ui_->StaticTextNomProg; }
-QLabel* WinInfos::Web2() const { return ui_->Web2; }
-QLabel* WinInfos::Web1() const { return ui_->Web1; }
-QLabel* WinInfos::Email2() const { return ui_->Email2; }
-QLabel* WinInfos::Email1() const { return ui_->Email1; }
-BevelButton* WinInfos::BevButtDon() const { return ui_->BevButtDon; }
-BevelButton* WinInfos::BevButtDejDon() const { return ui_->BevButtDejDon; }
-Canvas* WinInfos::CanvDevLogo() const { return ui_->CanvDevLogo; }
-Canvas* WinInfos::CanvIcon() const { return ui_->CanvIcon; }
 
 QLabel* WinInfos::LabBlockUI(int index) const
 {
@@ -197,13 +170,13 @@ void WinInfos::Event_Opening()
 {
     Fncts::DecPosCtrl(this);
     guard_.open();
-    StTextCopRight()->setText(App::LongVersion() + Localisation::Infos_StTextCopRight());
-    StaticTextVersion()->setText(QStringLiteral("v.") + App::ShortVersion());
-    StaticTextVersion()->setToolTip(Fncts::TypeCompil() + QStringLiteral(" - ") + Fncts::BuildStamp());
-    TexteInfo()->setPlainText(displayText(Localisation::Infos_Texte() + QString::fromUtf8(thirdPartyNotice)));
+    ui_->StTextCopRight->setText(App::LongVersion() + Localisation::Infos_StTextCopRight());
+    ui_->StaticTextVersion->setText(QStringLiteral("v.") + App::ShortVersion());
+    ui_->StaticTextVersion->setToolTip(Fncts::TypeCompil() + QStringLiteral(" - ") + Fncts::BuildStamp());
+    ui_->TexteInfo->setPlainText(displayText(Localisation::Infos_Texte() + QString::fromUtf8(thirdPartyNotice)));
     OnWeb1 = OnWeb2 = OnEmail1 = OnEmail2 = OnDevLogo = false;
-    setDonationIcon(BevButtDon());
-    setDonationIcon(BevButtDejDon());
+    setDonationIcon(ui_->BevButtDon);
+    setDonationIcon(ui_->BevButtDejDon);
 }
 
 bool WinInfos::Event_CancelClosing(bool /*appQuitting*/)
@@ -254,15 +227,15 @@ bool WinInfos::eventFilter(QObject* watched, QEvent* event)
         if (static_cast<QMouseEvent*>(event)->button() != Qt::LeftButton)
             break;
         bool claimed = false;
-        if (control == Web2())
+        if (control == ui_->Web2)
             claimed = Web2_MouseDown();
-        else if (control == Web1())
+        else if (control == ui_->Web1)
             claimed = Web1_MouseDown();
-        else if (control == Email2())
+        else if (control == ui_->Email2)
             claimed = Email2_MouseDown();
-        else if (control == Email1())
+        else if (control == ui_->Email1)
             claimed = Email1_MouseDown();
-        else if (control == CanvDevLogo())
+        else if (control == ui_->CanvDevLogo)
             claimed = CanvDevLogo_MouseDown();
         return claimed;
     }
@@ -271,15 +244,15 @@ bool WinInfos::eventFilter(QObject* watched, QEvent* event)
         if (mouse->button() != Qt::LeftButton)
             break;
         const QPointF at = mouse->position();
-        if (control == Web2())
+        if (control == ui_->Web2)
             Web2_MouseUp(at);
-        else if (control == Web1())
+        else if (control == ui_->Web1)
             Web1_MouseUp(at);
-        else if (control == Email2())
+        else if (control == ui_->Email2)
             Email2_MouseUp(at);
-        else if (control == Email1())
+        else if (control == ui_->Email1)
             Email1_MouseUp(at);
-        else if (control == CanvDevLogo())
+        else if (control == ui_->CanvDevLogo)
             CanvDevLogo_MouseUp(at);
         else
             break;
@@ -315,7 +288,7 @@ bool WinInfos::Web2_MouseDown()
 
 void WinInfos::Web2_MouseUp(const QPointF& at)
 {
-    releaseOnLink(Web2(), OnWeb2, at, InfoLinks::httpsLink(Web2()->text()));
+    releaseOnLink(ui_->Web2, OnWeb2, at, InfoLinks::httpsLink(ui_->Web2->text()));
 }
 
 bool WinInfos::Web1_MouseDown()
@@ -326,7 +299,7 @@ bool WinInfos::Web1_MouseDown()
 
 void WinInfos::Web1_MouseUp(const QPointF& at)
 {
-    releaseOnLink(Web1(), OnWeb1, at, InfoLinks::httpsLink(Web1()->text()));
+    releaseOnLink(ui_->Web1, OnWeb1, at, InfoLinks::httpsLink(ui_->Web1->text()));
 }
 
 bool WinInfos::Email2_MouseDown()
@@ -337,7 +310,7 @@ bool WinInfos::Email2_MouseDown()
 
 void WinInfos::Email2_MouseUp(const QPointF& at)
 {
-    releaseOnLink(Email2(), OnEmail2, at, InfoLinks::mailLink(Email2()->text(), MailSubject()));
+    releaseOnLink(ui_->Email2, OnEmail2, at, InfoLinks::mailLink(ui_->Email2->text(), MailSubject()));
 }
 
 bool WinInfos::Email1_MouseDown()
@@ -348,7 +321,7 @@ bool WinInfos::Email1_MouseDown()
 
 void WinInfos::Email1_MouseUp(const QPointF& at)
 {
-    releaseOnLink(Email1(), OnEmail1, at, InfoLinks::mailLink(Email1()->text(), MailSubject()));
+    releaseOnLink(ui_->Email1, OnEmail1, at, InfoLinks::mailLink(ui_->Email1->text(), MailSubject()));
 }
 
 bool WinInfos::CanvDevLogo_MouseDown()
@@ -359,7 +332,7 @@ bool WinInfos::CanvDevLogo_MouseDown()
 
 void WinInfos::CanvDevLogo_MouseUp(const QPointF& at)
 {
-    releaseOnLink(CanvDevLogo(), OnDevLogo, at, InfoLinks::httpsLink(MakerLinks::devToolSite()));
+    releaseOnLink(ui_->CanvDevLogo, OnDevLogo, at, InfoLinks::httpsLink(MakerLinks::devToolSite()));
 }
 
 void WinInfos::releaseOnLink(QWidget* control, bool& pressFlag, const QPointF& at, const QUrl& link)
@@ -375,26 +348,26 @@ void WinInfos::releaseOnLink(QWidget* control, bool& pressFlag, const QPointF& a
 
 void WinInfos::BevButtDon_Pressed()
 {
-    BevButtDon()->setCursor(Qt::ArrowCursor);
-    App::instance()->DejaDonne = true;
+    ui_->BevButtDon->setCursor(Qt::ArrowCursor);
+    app_.DejaDonne = true;
     Seams::urlOpener().openUrl(MakerLinks::donationPage());
     FermeFentr();
 }
 
 void WinInfos::BevButtDejDon_Pressed()
 {
-    App::instance()->DejaDonne = true;
+    app_.DejaDonne = true;
     FermeFentr();
 }
 
 void WinInfos::CanvDevLogo_Paint(QPainter& g)
 {
-    App* app = App::instance();
-    const bool dark = isDarkAppearance(CanvDevLogo()->palette());
-    drawPicture(g, dark ? app->Brenvik_Logo_Dm() : app->Brenvik_Logo_Lm(), CanvDevLogo()->devicePixelRatioF());
+    App* app = &app_;
+    const bool dark = isDarkAppearance(ui_->CanvDevLogo->palette());
+    drawPicture(g, dark ? app->Brenvik_Logo_Dm() : app->Brenvik_Logo_Lm(), ui_->CanvDevLogo->devicePixelRatioF());
 }
 
 void WinInfos::CanvIcon_Paint(QPainter& g)
 {
-    drawPicture(g, App::instance()->IconApp_128(), CanvIcon()->devicePixelRatioF());
+    drawPicture(g, app_.IconApp_128(), ui_->CanvIcon->devicePixelRatioF());
 }

@@ -3,17 +3,17 @@
 // its information text, the maker's links, the donation buttons and the
 // development tool's logo. It is modal and leaves only through its own
 // buttons; it is built anew at every opening and discarded when it closes.
+//
+// What it needs, and from whom: main() makes it, when App asks for it, with
+// the application object (the icon and logos, the donation flag DejaDonne).
 #include <QDialog>
 #include <memory>
 
 #include "modal_close_guard.h"
 
-class BevelButton;
-class Canvas;
+class App;
 class QLabel;
 class QPainter;
-class QPushButton;
-class QTextEdit;
 class QUrl;
 
 namespace Ui {
@@ -24,8 +24,8 @@ class WinInfos final : public QDialog {
     Q_OBJECT
 
 public:
-    // The open window, or a new one whose opening has run.
-    static WinInfos* instance();
+    // Builds the window and runs its opening.
+    explicit WinInfos(App& app);
     ~WinInfos() override;
 
     // Shows the window modally; returns once it has closed (and is gone).
@@ -35,19 +35,6 @@ public:
     // shown; then the window is shown modally.
     void ShowDonationAppeal();
 
-    QLabel* StaticTextVersion() const;
-    QLabel* StTextCopRight() const;
-    QTextEdit* TexteInfo() const;
-    QPushButton* BoutonOk() const;
-    QLabel* StaticTextNomProg() const;
-    QLabel* Web2() const;
-    QLabel* Web1() const;
-    QLabel* Email2() const;
-    QLabel* Email1() const;
-    BevelButton* BevButtDon() const;
-    BevelButton* BevButtDejDon() const;
-    Canvas* CanvDevLogo() const;
-    Canvas* CanvIcon() const;
     QLabel* LabBlockUI(int index) const;
 
     // The subject of the mail link: the program, its version and its build.
@@ -59,8 +46,6 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    WinInfos();
-
     void BoutonOk_Pressed();
     // Shared by the links, the donation button and the logo.
     void Web2_MouseEnter(QWidget* control);
@@ -89,6 +74,7 @@ private:
     // included, after a press on it, opens the link.
     void releaseOnLink(QWidget* control, bool& pressFlag, const QPointF& at, const QUrl& link);
 
+    App& app_;
     std::unique_ptr<Ui::WinInfos> ui_;
     ModalCloseGuard guard_;
     bool OnWeb2 = false;

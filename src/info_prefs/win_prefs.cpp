@@ -9,24 +9,8 @@
 #include "blocker_label.h"
 #include "ui_win_prefs.h"
 
-namespace {
-
-WinPrefs* theWindow = nullptr;
-
-} // namespace
-
-WinPrefs* WinPrefs::instance()
+WinPrefs::WinPrefs(App& app) : app_(app), ui_(std::make_unique<Ui::WinPrefs>())
 {
-    if (theWindow == nullptr) {
-        auto* window = new WinPrefs();
-        window->Event_Opening();
-    }
-    return theWindow;
-}
-
-WinPrefs::WinPrefs() : ui_(std::make_unique<Ui::WinPrefs>())
-{
-    theWindow = this;
     ui_->setupUi(this);
     setAttribute(Qt::WA_DeleteOnClose);
     // Movable modal, fixed size, no button in the title bar.
@@ -34,37 +18,29 @@ WinPrefs::WinPrefs() : ui_(std::make_unique<Ui::WinPrefs>())
     setFixedSize(size());
     setWindowTitle(Localisation::WinPref_Title());
 
-    PushButtOk()->setText(Localisation::Btn_Ok());
-    PushButtAnnuler()->setText(Localisation::Btn_Annuler());
-    CheckBoxAutoUpdt()->setText(Localisation::Pref_ChBoxAutoUpdt());
-    StTextVolume()->setText(Localisation::StText_VolSfx());
-    QPalette colours = StTextVolume()->palette();
+    ui_->PushButtOk->setText(Localisation::Btn_Ok());
+    ui_->PushButtAnnuler->setText(Localisation::Btn_Annuler());
+    ui_->CheckBoxAutoUpdt->setText(Localisation::Pref_ChBoxAutoUpdt());
+    ui_->StTextVolume->setText(Localisation::StText_VolSfx());
+    QPalette colours = ui_->StTextVolume->palette();
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
         colours.setColor(group, QPalette::WindowText, QColor(0x00, 0x00, 0x00));
-    StTextVolume()->setPalette(colours);
+    ui_->StTextVolume->setPalette(colours);
     UiBlockerLabel::attach(this);
 
-    connect(PushButtOk(), &QPushButton::clicked, this, &WinPrefs::PushButtOk_Pressed);
-    connect(PushButtAnnuler(), &QPushButton::clicked, this, &WinPrefs::PushButtAnnuler_Pressed);
-    connect(SliderVol(), &QSlider::valueChanged, this, &WinPrefs::SliderVol_ValueChanged);
+    connect(ui_->PushButtOk, &QPushButton::clicked, this, &WinPrefs::PushButtOk_Pressed);
+    connect(ui_->PushButtAnnuler, &QPushButton::clicked, this, &WinPrefs::PushButtAnnuler_Pressed);
+    connect(ui_->SliderVol, &QSlider::valueChanged, this, &WinPrefs::SliderVol_ValueChanged);
+    Event_Opening();
 }
 
-WinPrefs::~WinPrefs()
-{
-    if (theWindow == this)
-        theWindow = nullptr;
-}
+WinPrefs::~WinPrefs() = default;
 
 void WinPrefs::ShowModal()
 {
     exec();
 }
 
-QPushButton* WinPrefs::PushButtOk() const { return ui_->PushButtOk; }
-QPushButton* WinPrefs::PushButtAnnuler() const { return ui_->PushButtAnnuler; }
-QCheckBox* WinPrefs::CheckBoxAutoUpdt() const { return ui_->CheckBoxAutoUpdt; }
-QLabel* WinPrefs::StTextVolume() const { return ui_->StTextVolume; }
-QSlider* WinPrefs::SliderVol() const { return ui_->SliderVol; }
 
 QLabel* WinPrefs::LabBlockUI(int index) const
 {
@@ -73,16 +49,16 @@ QLabel* WinPrefs::LabBlockUI(int index) const
 
 void WinPrefs::applySettings()
 {
-    App* app = App::instance();
-    CheckBoxAutoUpdt()->setChecked(app->AutoCheckUpdt);
-    SliderVol()->setValue(app->DefVolSon(-1, false));
+    App* app = &app_;
+    ui_->CheckBoxAutoUpdt->setChecked(app->AutoCheckUpdt);
+    ui_->SliderVol->setValue(app->DefVolSon(-1, false));
 }
 
 void WinPrefs::collectSettings()
 {
-    App* app = App::instance();
-    app->AutoCheckUpdt = CheckBoxAutoUpdt()->isChecked();
-    app->DefVolSon(static_cast<qint16>(SliderVol()->value()), true);
+    App* app = &app_;
+    app->AutoCheckUpdt = ui_->CheckBoxAutoUpdt->isChecked();
+    app->DefVolSon(static_cast<qint16>(ui_->SliderVol->value()), true);
 }
 
 void WinPrefs::Event_Opening()
@@ -90,7 +66,7 @@ void WinPrefs::Event_Opening()
     Fncts::DecPosCtrl(this);
 
     // Just below the top of the main window, centred on it, kept on the main display.
-    if (AppWindow* mainWin = App::instance()->mainWindow()) {
+    if (AppWindow* mainWin = app_.mainWindow()) {
         const QWidget* main = mainWin->widget();
         const QRect mainArea = main->geometry();
         double x = mainArea.left() + static_cast<double>(mainArea.width() - width()) / 2.0;
@@ -128,7 +104,7 @@ void WinPrefs::PushButtAnnuler_Pressed()
 
 void WinPrefs::SliderVol_ValueChanged(int value)
 {
-    SliderVol()->setToolTip(QString::number(value));
+    ui_->SliderVol->setToolTip(QString::number(value));
 }
 
 // Every road that closes the dialog (its buttons, the title bar, the
@@ -151,7 +127,7 @@ bool WinPrefs::event(QEvent* event)
 void WinPrefs::keyPressEvent(QKeyEvent* event)
 {
     if (event->matches(QKeySequence::Cancel)) {
-        PushButtAnnuler()->click();
+        ui_->PushButtAnnuler->click();
         event->accept();
         return;
     }

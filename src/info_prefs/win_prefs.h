@@ -4,15 +4,17 @@
 // and centred on it; OK stores both settings in the application object,
 // Cancel drops them. It is built anew at every opening and discarded when it
 // closes.
+//
+// What it needs, and from whom: main() makes it, when App asks for it, with
+// the application object (the update check setting AutoCheckUpdt, the sound
+// volume, and the main window's place through App's list of windows).
 #include <QDialog>
 #include <memory>
 
 #include "modal_close_guard.h"
 
-class QCheckBox;
+class App;
 class QLabel;
-class QPushButton;
-class QSlider;
 
 namespace Ui {
 class WinPrefs;
@@ -22,19 +24,14 @@ class WinPrefs final : public QDialog {
     Q_OBJECT
 
 public:
-    // The open dialog, or a new one whose opening has run.
-    static WinPrefs* instance();
+    // Builds the dialog and runs its opening.
+    explicit WinPrefs(App& app);
     ~WinPrefs() override;
 
     // Shows the dialog modally; returns once it has closed (and is gone).
     void ShowModal();
 
-    QPushButton* PushButtOk() const;
-    QPushButton* PushButtAnnuler() const;
-    QCheckBox* CheckBoxAutoUpdt() const;
     QLabel* LabBlockUI(int index) const;
-    QLabel* StTextVolume() const;
-    QSlider* SliderVol() const;
 
     // The settings the dialog shows, read from the application object, and
     // written back to it.
@@ -47,8 +44,6 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
 
 private:
-    WinPrefs();
-
     void PushButtOk_Pressed();
     void PushButtAnnuler_Pressed();
     void SliderVol_ValueChanged(int value);
@@ -57,6 +52,7 @@ private:
     void Event_Opening();
     void Event_Activated();
 
+    App& app_;
     std::unique_ptr<Ui::WinPrefs> ui_;
     ModalCloseGuard guard_;
 };

@@ -3,106 +3,75 @@
 // base, broken into prime factors and spelled out in words. It lives for the
 // whole run; its opening does the program's start-up and its closing check is
 // the one road out of the program.
+//
+// What it needs, and from whom: main() makes it with the application object
+// (the menu bar, the preferences, the sounds, the quit flags, the shared
+// settings NbreNbPparLigne and NbreMax) and the calculation service (the
+// prime list, the factorization jobs, the busy flag CalculEnCours, ThrPn1 and
+// the loaded count Nb_NbrePcharg). It opens the progress window for the prime
+// file at the start-up and the quit. The information window, the preferences
+// dialog and the prime list window it asks App for; it reaches the prime list
+// window only through PrimeListWindow, and the other windows reach it only
+// through MainWindow.
 #include <QByteArray>
 #include <QMainWindow>
 #include <QString>
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
-#include "app_window.h"
 #include "calculation_service.h"
+#include "main_window.h"
 
-class CopyButton;
+class App;
 class QDateTime;
-class MaskedLineEdit;
-class ProgressWheel;
-class QCheckBox;
-class QComboBox;
-class QGroupBox;
 class QLabel;
-class QLineEdit;
-class QPushButton;
-class QTextEdit;
 class QTimer;
-class RadioGroup;
-class SegmentedButton;
 class UrlConnection;
 namespace Ui {
 class WinMain;
 }
 
-class WinMain : public QMainWindow, public AppWindow {
+class WinMain : public QMainWindow, public MainWindow {
     Q_OBJECT
 
 public:
-    // The window's single instance: the first call builds it and runs its
-    // opening, which is the program's start-up.
-    static WinMain* instance();
+    // Builds the window; Event_Opening then does the program's start-up.
+    WinMain(App& app, calculation::CalculationService& calculation);
     ~WinMain() override;
+    // The window in existence, or nullptr: for tests and benchmarks.
+    static WinMain* instance();
 
-    // Size of the content area below the menu bar; the window keeps it.
-    static constexpr int contentWidth = 550;
-    static constexpr int contentHeight = 594;
+    // The shared prime list lives in the calculation service; it is read
+    // only while no job runs.
+    calculation::CalculationService& Calculation() const { return calculation_; }
+    const calculation::CalculationCore& Nbres_Premiers() const { return calculation_; }
 
-    // The shared prime list and the calculation state live in the calculation
-    // service; these names reach them. The list is read only while no job runs.
-    static calculation::CalculationService& Calculation();
-    const calculation::CalculationCore& Nbres_Premiers() const { return Calculation(); }
-    bool& CalculEnCours = Calculation().state.CalculEnCours;
-    std::int16_t& ThrNo = Calculation().state.ThrNo;
-    std::uint64_t& ThrPn1 = Calculation().state.ThrPn1;
-    std::int64_t& TicksFinCalc = Calculation().state.TicksFinCalc;
-
-    std::uint64_t Nb_NbrePcharg = 0;
-    bool FocusNbre = false;
-    bool FocusBase = false;
-    std::int16_t NbreNbPparLigne = 0;
-    bool DrapTimerNbre = true;
-    std::uint64_t NbreMax = 0;
-
-    // Controls, in the order of creation; the form file holds their design.
-    MaskedLineEdit* EditFieldNbre = nullptr;
-    QGroupBox* GroupBoxLettre = nullptr;
-    CopyButton* PushButtonPressPapLettr = nullptr;
-    QLineEdit* EditFieldMonnaies = nullptr;
-    QLineEdit* EditFieldMonnaie = nullptr;
-    QLineEdit* EditFieldCentimes = nullptr;
-    QLineEdit* EditFieldCentime = nullptr;
-    QTextEdit* TxtAreaLettres = nullptr;
-    QCheckBox* CheckBoxMajusc = nullptr;
-    QComboBox* PopupMenuLg = nullptr;
-    QCheckBox* CheckBoxTrUnion = nullptr;
-    QGroupBox* GroupBox1 = nullptr;
-    QComboBox* PopupMenuBaseOrg = nullptr;
-    QComboBox* PopupMenuBaseDest = nullptr;
-    CopyButton* PushButtonPressPapBOrg = nullptr;
-    CopyButton* PushButtonPressPapBDest = nullptr;
-    QLineEdit* EditFieldBaseDest = nullptr;
-    QLineEdit* EditFieldBaseOrg = nullptr;
-    RadioGroup* RadGrp09AZ = nullptr;
-    QGroupBox* GroupBox2 = nullptr;
-    QPushButton* PushButtDecomposer = nullptr;
-    CopyButton* PushButtonPressPapPrem = nullptr;
-    QTextEdit* TxtAreaDecomp1er = nullptr;
-    SegmentedButton* SegButtListNb1ers = nullptr;
-    QLabel* StaticTextEnBase10 = nullptr;
-    QCheckBox* CheckBoxFormatAuto = nullptr;
-    QTimer* TimerTempo = nullptr;
-    ProgressWheel* ProgressWheel1 = nullptr;
-    QTimer* TimerVerMaJ = nullptr;
-    QTimer* TimerQuit = nullptr;
-    QTimer* TimerThr = nullptr;
-    UrlConnection* URLCnctVerMaJ = nullptr;
+    // The typing state: which number field has the focus, and whether an
+    // edit of a number field arms the typing delay.
+    struct TypingState {
+        bool FocusNbre = false;
+        bool FocusBase = false;
+        bool DrapTimerNbre = true;
+    };
+    TypingState& typing() { return typing_; }
+    // Completion code of the last ended job: 3 factorization, 4 prime list.
+    std::int16_t ThrNo() const { return ThrNo_; }
 
     // What App asks of the window: the preferences in and out of the
     // controls, and the controls that follow the busy flag.
-    Kind windowKind() const override { return Kind::Main; }
     QWidget* widget() override { return this; }
     void applySettings(const PrefsFile::Settings& settings, int languageRow) override;
     void collectSettings(PrefsFile::Settings& settings) const override;
     void setControlsFree(bool free) override;
+
+    // What the other windows ask of this one.
+    bool formatAuto() const override;
+    bool listSegmentSelected() const override;
+    void setListSegmentSelected(bool selected) override;
+    void startQuitTimer() override;
 
     // A member of the UI-blocker label set, or nullptr when there is none.
     QLabel* LabBlockUI(int index) const;
@@ -116,7 +85,7 @@ public:
 
     // A calculation runs and a close was asked for: after one beep, offers to
     // stop it; "Stopper et quitter" stops it and has the quit timer end the program.
-    void AskStopAndQuit();
+    void AskStopAndQuit() override;
     // New primes and a prime file at the quit: True to save them; "Ne pas
     // quitter" sets cancel.
     bool AskToSaveNewPrimes(std::int64_t newPrimes, bool& cancel);
@@ -205,8 +174,6 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
-    WinMain();
-
     void Layout();
     void CreateControls();
     void bindEvents();
@@ -222,7 +189,25 @@ private:
     QString alphabet() const;
     bool isErrorText(const QString& text) const;
 
+    // Size of the content area below the menu bar; the window keeps it.
+    static constexpr int contentWidth = 550;
+    static constexpr int contentHeight = 594;
+
+    App& app_;
+    calculation::CalculationService& calculation_;
     std::unique_ptr<Ui::WinMain> form_;
+    // Timers and the update connection, made by the window beside its form.
+    QTimer* TimerTempo = nullptr;
+    QTimer* TimerVerMaJ = nullptr;
+    QTimer* TimerQuit = nullptr;
+    QTimer* TimerThr = nullptr;
+    UrlConnection* URLCnctVerMaJ = nullptr;
+    TypingState typing_;
+    std::int16_t ThrNo_ = 0;
+    // Deadline of the quick factorization attempt, in ticks.
+    std::int64_t TicksFinCalc = 0;
+    // Held from the start of a factorization until its result is shown.
+    std::optional<calculation::CalculationService::Busy> factoring_;
     // The filter of the number fields' and the window's events: it reads the
     // window, so it goes before the window's controls do.
     QObject* numberFieldEvents_ = nullptr;

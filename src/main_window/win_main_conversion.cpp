@@ -8,12 +8,14 @@
 
 #include <cmath>
 
+#include "app.h"
 #include "base_conversion.h"
 #include "fncts.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "number_text.h"
 #include "radio_group.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 namespace {
@@ -38,7 +40,7 @@ bool isNumeric(const QString& text)
 QString WinMain::alphabet() const
 {
     const std::string_view letters =
-        RadGrp09AZ->selectedIndex() == 0 ? engines::DigitsFirstAlphabet : engines::LettersFirstAlphabet;
+        form_->RadGrp09AZ->selectedIndex() == 0 ? engines::DigitsFirstAlphabet : engines::LettersFirstAlphabet;
     return QString::fromLatin1(letters.data(), static_cast<qsizetype>(letters.size()));
 }
 
@@ -49,23 +51,23 @@ bool WinMain::isErrorText(const QString& text) const
 
 void WinMain::ConvNbreBaseD()
 {
-    const int baseOrg = PopupMenuBaseOrg->currentIndex() + 2;
-    const int baseDest = PopupMenuBaseDest->currentIndex() + 2;
+    const int baseOrg = form_->PopupMenuBaseOrg->currentIndex() + 2;
+    const int baseDest = form_->PopupMenuBaseDest->currentIndex() + 2;
     const QString digits = alphabet();
-    const bool grouped = CheckBoxFormatAuto->isChecked();
+    const bool grouped = form_->CheckBoxFormatAuto->isChecked();
     const QString errNbre = Localisation::Txt_ErrNbre();
-    const auto limit = static_cast<double>(NbreMax);
+    const auto limit = static_cast<double>(app_.NbreMax);
     // Read once: writing the decimal field below may change the flag.
-    const bool fromDecimal = DrapTimerNbre;
+    const bool fromDecimal = typing_.DrapTimerNbre;
 
     QString t;   // the number in decimal
     QString s;   // the number in the source base
     bool overLimit = false;
 
     if (fromDecimal) {
-        t = withoutBlanks(EditFieldNbre->text());
+        t = withoutBlanks(form_->EditFieldNbre->text());
         if (t.isEmpty()) {
-            EditFieldBaseOrg->setText(QString());
+            form_->EditFieldBaseOrg->setText(QString());
         } else {
             const double v = valueOf(t);
             if (v > limit) {
@@ -73,34 +75,34 @@ void WinMain::ConvNbreBaseD()
                 overLimit = true;
             } else {
                 s = (v == std::round(v) && v >= 0) ? ConvNbreBase(t, 10, baseOrg, digits) : errNbre;
-                EditFieldBaseOrg->setText(isErrorText(s) ? s : FormatType(s, baseOrg, grouped));
+                form_->EditFieldBaseOrg->setText(isErrorText(s) ? s : FormatType(s, baseOrg, grouped));
             }
         }
     } else {
-        s = withoutBlanks(EditFieldBaseOrg->text());
+        s = withoutBlanks(form_->EditFieldBaseOrg->text());
         if (!s.isEmpty())
             t = ConvNbreBase(s, baseOrg, 10, digits);
         if (valueOf(t) > limit) {
             Fncts::BeepNbT(1);
-            t = Localisation::Txt_PlusGdNbrePossible() + FormatNbre(QString::number(NbreMax), grouped);
+            t = Localisation::Txt_PlusGdNbrePossible() + FormatNbre(QString::number(app_.NbreMax), grouped);
         } else if (isErrorText(t)) {
             Fncts::BeepNbT(1);
         }
-        EditFieldNbre->setText(FormatNbre(t, grouped));
+        form_->EditFieldNbre->setText(FormatNbre(t, grouped));
     }
 
     if (!overLimit) {
         if (t.isEmpty()) {
-            EditFieldBaseDest->setText(QString());
+            form_->EditFieldBaseDest->setText(QString());
             return;
         }
         if (isNumeric(t)) {
             if (isErrorText(s)) {
-                EditFieldBaseDest->setText(errNbre);
+                form_->EditFieldBaseDest->setText(errNbre);
                 return;
             }
             const QString d = ConvNbreBase(s, baseOrg, baseDest, digits);
-            EditFieldBaseDest->setText(isErrorText(d) ? d : FormatType(d, baseDest, grouped));
+            form_->EditFieldBaseDest->setText(isErrorText(d) ? d : FormatType(d, baseDest, grouped));
 
             // Two independent roads to the destination digits must agree.
             const QString d2 = ConvNbreBase(t, 10, baseDest, digits);
@@ -123,8 +125,8 @@ void WinMain::ConvNbreBaseD()
 
     // Not a number, or above the limit.
     if (fromDecimal)
-        EditFieldBaseOrg->setText(errNbre);
-    EditFieldBaseDest->setText(errNbre);
-    TxtAreaDecomp1er->setPlainText(errNbre);
-    TxtAreaLettres->setPlainText(errNbre);
+        form_->EditFieldBaseOrg->setText(errNbre);
+    form_->EditFieldBaseDest->setText(errNbre);
+    form_->TxtAreaDecomp1er->setPlainText(errNbre);
+    form_->TxtAreaLettres->setPlainText(errNbre);
 }

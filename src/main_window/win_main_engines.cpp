@@ -9,6 +9,7 @@
 #include "digit_grouping.h"
 #include "localisation.h"
 #include "ticks.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 #include "words_en.h"
 #include "words_fr.h"
@@ -52,7 +53,7 @@ QString WinMain::FormatNbre(const QString& text, bool grouped) const
 
 QString WinMain::ConvNbreLettresFr(const QString& digits, bool belgianSwiss) const
 {
-    return fromUtf8(engines::ConvNbreLettresFr(utf8(digits), belgianSwiss, utf8(EditFieldMonnaies->text()),
+    return fromUtf8(engines::ConvNbreLettresFr(utf8(digits), belgianSwiss, utf8(form_->EditFieldMonnaies->text()),
                                                utf8(Localisation::Txt_EntrerNbreAuDessousDe())));
 }
 

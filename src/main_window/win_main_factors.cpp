@@ -17,6 +17,7 @@
 #include "progress_wheel.h"
 #include "segmented_button.h"
 #include "ticks.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 namespace {
@@ -36,27 +37,21 @@ QString withoutBlanks(QString text)
 
 } // namespace
 
-calculation::CalculationService& WinMain::Calculation()
-{
-    return App::instance()->Calculation();
-}
-
 void WinMain::bindCalculationEvents()
 {
     connect(&Calculation(), &calculation::CalculationService::finished, this, &WinMain::Calculation_Finished);
     connect(TimerThr, &QTimer::timeout, this, &WinMain::TimerThr_Action);
-    connect(PushButtDecomposer, &QPushButton::clicked, this, &WinMain::PushButtDecomposer_Pressed);
+    connect(form_->PushButtDecomposer, &QPushButton::clicked, this, &WinMain::PushButtDecomposer_Pressed);
     bindTypingEvents();
     bindWordsEvents();
 }
 
 void WinMain::stopCalculationForGood()
 {
-    App* app = App::instance();
-    if (app == nullptr || !app->Calculation().running())
+    if (!calculation_.running())
         return;
     Fncts::ArretUrg = true;
-    app->Calculation().waitUntilIdle();
+    calculation_.waitUntilIdle();
 }
 
 void WinMain::PushButtDecomposer_Pressed()
@@ -66,14 +61,14 @@ void WinMain::PushButtDecomposer_Pressed()
 
 void WinMain::DecompPremDeb(bool force)
 {
-    CalculEnCours = true;
+    factoring_.emplace(calculation_);
     Fncts::ArretUrg = false;
-    PushButtDecomposer->setEnabled(false);
+    form_->PushButtDecomposer->setEnabled(false);
 
-    const QString t = withoutBlanks(EditFieldNbre->text());
+    const QString t = withoutBlanks(form_->EditFieldNbre->text());
     const auto refuse = [this](const QString& shown) {
-        TxtAreaDecomp1er->setPlainText(shown);
-        CalculEnCours = false;
+        form_->TxtAreaDecomp1er->setPlainText(shown);
+        factoring_.reset();
     };
     if (t.isEmpty())
         return refuse(QString());
@@ -86,11 +81,11 @@ void WinMain::DecompPremDeb(bool force)
     const auto n = static_cast<std::uint64_t>(v);
 
     if (static_cast<double>(Nbres_Premiers().last()) > v || force) {
-        ProgressWheel1->setVisible(true);
-        TxtAreaDecomp1er->setPlainText(Localisation::Txt_Attente());
+        form_->ProgressWheel1->setVisible(true);
+        form_->TxtAreaDecomp1er->setPlainText(Localisation::Txt_Attente());
         Fncts::DrapMenu = false;
-        App::instance()->EnableMenuBoutons();
-        ThrPn1 = n;
+        app_.EnableMenuBoutons();
+        calculation_.setThrPn1(n);
         factorTicket_ = Calculation().startFactorization(n);
         return;
     }
@@ -105,9 +100,9 @@ void WinMain::DecompPremDeb(bool force)
 void WinMain::Calculation_Finished(const calculation::JobResult& result)
 {
     if (result.kind == calculation::JobKind::Factorize && result.ticket == factorTicket_)
-        ThrNo = 3;
+        ThrNo_ = 3;
     else if (result.kind == calculation::JobKind::Grow)
-        ThrNo = 4;
+        ThrNo_ = 4;
     else
         return;
     handedResult_ = result;
@@ -127,13 +122,13 @@ void WinMain::TimerThr_Action()
         TimerThr->stop();
     }
 
-    if (ThrNo == 3) {
+    if (ThrNo_ == 3) {
         Nbre_Decompose = std::move(handedResult_.factors);
         Fncts::DrapMenu = true;
-        App::instance()->EnableMenuBoutons();
-        ProgressWheel1->setVisible(false);
-        DecompPremFin(ThrPn1);
-    } else if (ThrNo == 4) {
+        app_.EnableMenuBoutons();
+        form_->ProgressWheel1->setVisible(false);
+        DecompPremFin(calculation_.ThrPn1());
+    } else if (ThrNo_ == 4) {
         Calculation().handOver(handedResult_);
     }
 }
@@ -144,12 +139,12 @@ void WinMain::DecompPremFin(std::uint64_t n)
     const std::uint64_t f0 = Nbre_Decompose.empty() ? 0 : Nbre_Decompose.front();
     if (f0 == 0 || Fncts::ArretUrg) {
         text = Localisation::Txt_PourLesGdsNbres();
-        PushButtDecomposer->setEnabled(true);
+        form_->PushButtDecomposer->setEnabled(true);
     } else {
         // Written from the integer itself: every unsigned 64-bit value exactly.
         const auto grouped = [this](std::uint64_t x) { return FormatType(QString::number(x), 10, true); };
         const auto shown = [this, &grouped](std::uint64_t x) {
-            return CheckBoxFormatAuto->isChecked() ? grouped(x) : QString::number(x);
+            return form_->CheckBoxFormatAuto->isChecked() ? grouped(x) : QString::number(x);
         };
         text = shown(f0);
         std::uint64_t product = f0;
@@ -170,16 +165,16 @@ void WinMain::DecompPremFin(std::uint64_t n)
                                        + Fncts::FracTexte(message, 3),
                                    Localisation::Txt_MerciContactAuteur(), Localisation::Btn_Ok(), QString(),
                                    QString(), 1, nullptr);
-                PushButtDecomposer->setEnabled(true);
+                form_->PushButtDecomposer->setEnabled(true);
             }
         }
 
         // The factorization may have grown the list: the prime list window
         // shows the new primes.
-        if (SegButtListNb1ers->isSegmentSelected(0) && Nbres_Premiers().count() > 1)
-            if (PrimeListWindow* primeList = App::instance()->openPrimeListWindow())
+        if (form_->SegButtListNb1ers->isSegmentSelected(0) && Nbres_Premiers().count() > 1)
+            if (PrimeListWindow* primeList = app_.openPrimeListWindow())
                 primeList->FaireListe(false, false);
     }
-    TxtAreaDecomp1er->setPlainText(displayText(text));
-    CalculEnCours = false;
+    form_->TxtAreaDecomp1er->setPlainText(displayText(text));
+    factoring_.reset();
 }

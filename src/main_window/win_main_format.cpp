@@ -11,6 +11,7 @@
 #include "number_text.h"
 #include "prime_list_window.h"
 #include "segmented_button.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 void WinMain::CheckBoxFormatAuto_ValueChanged()
@@ -20,28 +21,28 @@ void WinMain::CheckBoxFormatAuto_ValueChanged()
         return;
     // The rewrites below are the program's own: they schedule no recalculation.
     Fncts::AinitProg = false;
-    const bool grouped = CheckBoxFormatAuto->isChecked();
+    const bool grouped = form_->CheckBoxFormatAuto->isChecked();
 
     // A field being edited keeps its text until the user leaves it; error
     // texts and a decimal field that holds no number stay as they are.
-    const QString decimal = EditFieldNbre->text();
-    if (!FocusNbre && platform::IsNumeric(decimal.toStdString()))
-        EditFieldNbre->setText(FormatNbre(decimal, grouped));
+    const QString decimal = form_->EditFieldNbre->text();
+    if (!typing_.FocusNbre && platform::IsNumeric(decimal.toStdString()))
+        form_->EditFieldNbre->setText(FormatNbre(decimal, grouped));
     const auto isError = [](const QString& text) {
         return text == Localisation::Txt_ErrNbre() || text == Localisation::Txt_ErrBase();
     };
-    if (!FocusBase && !isError(EditFieldBaseOrg->text()))
-        EditFieldBaseOrg->setText(FormatType(EditFieldBaseOrg->text(), PopupMenuBaseOrg->currentIndex() + 2, grouped));
-    if (!isError(EditFieldBaseDest->text()))
-        EditFieldBaseDest->setText(
-            FormatType(EditFieldBaseDest->text(), PopupMenuBaseDest->currentIndex() + 2, grouped));
+    if (!typing_.FocusBase && !isError(form_->EditFieldBaseOrg->text()))
+        form_->EditFieldBaseOrg->setText(FormatType(form_->EditFieldBaseOrg->text(), form_->PopupMenuBaseOrg->currentIndex() + 2, grouped));
+    if (!isError(form_->EditFieldBaseDest->text()))
+        form_->EditFieldBaseDest->setText(
+            FormatType(form_->EditFieldBaseDest->text(), form_->PopupMenuBaseDest->currentIndex() + 2, grouped));
 
     // The factors are shown again in the new format.
     DecompPremDeb(false);
 
     // Only a window already open is told: asking App for it would open it.
-    if (SegButtListNb1ers->isSegmentSelected(0))
-        if (PrimeListWindow* primeList = App::instance()->openPrimeListWindow())
+    if (form_->SegButtListNb1ers->isSegmentSelected(0))
+        if (PrimeListWindow* primeList = app_.openPrimeListWindow())
             primeList->setNumberFormat(grouped);
 
     Fncts::AinitProg = true;

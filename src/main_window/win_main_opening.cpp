@@ -10,9 +10,9 @@
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "seams.h"
-#include "win_infos.h"
 #include "segmented_button.h"
 #include "win_charg_sauv_nb1ers.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 namespace {
@@ -31,32 +31,32 @@ double WinMain::DayNumber(const QDateTime& date)
 
 void WinMain::Event_Opening()
 {
-    App* app = App::instance();
+    App* app = &app_;
     // A quit asked for while the opening waits in a window of its own (the
     // prime file's loading, a first-run note) is carried out once it is over.
     opening_ = true;
     const auto opened = qScopeGuard([this] { opening_ = false; });
 
     Fncts::DecPosCtrl(this);
-    NbreMax = 999'999'999'999;
+    app->NbreMax = 999'999'999'999;
     app->DrapOkQuit = false;
     // Before the preferences are read: their reader copies it as the default previous launch.
     app->DateDuJour = Fncts::MemeDate(QDateTime::currentDateTime());
     MemErrConv.clear();
     MemErrDecomp.clear();
-    CalculEnCours = false;
+    factoring_.reset();
     const QString inBase = Localisation::Txt_EnBase();
-    StaticTextEnBase10->setText(inBase + QStringLiteral("10"));
+    form_->StaticTextEnBase10->setText(inBase + QStringLiteral("10"));
 
-    PopupMenuBaseOrg->clear();
-    PopupMenuBaseDest->clear();
+    form_->PopupMenuBaseOrg->clear();
+    form_->PopupMenuBaseDest->clear();
     for (int base = 2; base <= 36; ++base) {
-        PopupMenuBaseOrg->addItem(inBase + QString::number(base));
-        PopupMenuBaseDest->addItem(inBase + QString::number(base));
+        form_->PopupMenuBaseOrg->addItem(inBase + QString::number(base));
+        form_->PopupMenuBaseDest->addItem(inBase + QString::number(base));
     }
     // The preferences choose the rows.
-    PopupMenuBaseOrg->setCurrentIndex(-1);
-    PopupMenuBaseDest->setCurrentIndex(-1);
+    form_->PopupMenuBaseOrg->setCurrentIndex(-1);
+    form_->PopupMenuBaseDest->setCurrentIndex(-1);
 
     Nbre_Decompose = {0};
 
@@ -83,29 +83,29 @@ void WinMain::Event_Opening()
     update();
     show();
     // The prime file of the preferences, or the seed primes when there is none.
-    WinChargSauvNb1ers({Nb_NbrePcharg, NbreNbPparLigne}, this).LoadNb1ers();
+    WinChargSauvNb1ers(app_, calculation_, this).LoadNb1ers();
 
     if (firstRun) {
         Fncts::MyDialogBox(Localisation::Txt_SiVsVoulezConservNbPrem(), QString(), Localisation::Btn_Ok(), QString(),
                            QString(), 0, nullptr, true);
-        WinInfos::instance()->ShowModal();
+        emit app->informationWindowRequested();
     } else if (!app->DejaDonne) {
-        WinInfos::instance()->ShowDonationAppeal();
+        emit app->donationAppealRequested();
     }
 
     Fncts::DrapMenu = true;
     app->EnableMenuBoutons();
     Fncts::AinitProg = true;
-    DrapTimerNbre = true;
+    typing_.DrapTimerNbre = true;
 
     // The prime list window open at the last quit opens again; its opening
     // gives the focus to its bound field.
-    if (SegButtListNb1ers->isSegmentSelected(0))
+    if (form_->SegButtListNb1ers->isSegmentSelected(0))
         app->WinNbresPremiers();
     else
-        EditFieldNbre->setFocus(Qt::OtherFocusReason);
-    FocusNbre = true;
-    FocusBase = false;
+        form_->EditFieldNbre->setFocus(Qt::OtherFocusReason);
+    typing_.FocusNbre = true;
+    typing_.FocusBase = false;
 
     if (app->AutoCheckUpdt && DayNumber(app->DateDuJour) - DayNumber(app->DateDerLaunch) > 0) {
         Fncts::AlertVerAjour = false;

@@ -9,11 +9,12 @@
 #include "prime_list_window.h"
 #include "segmented_button.h"
 #include "win_charg_sauv_nb1ers.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 bool WinMain::Event_CancelClosing(bool appQuitting)
 {
-    App* app = App::instance();
+    App* app = &app_;
     bool cancel = false;
 
     if (app->DrapOkQuit) {
@@ -25,7 +26,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
         TimerQuit->start();
         cancel = true;
     } else {
-        if (CalculEnCours) {
+        if (calculation_.CalculEnCours()) {
             cancel = true;
             AskStopAndQuit();
         } else if (!Fncts::DrapMenu) {
@@ -39,7 +40,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             // A prime file that could not be read may hold more than the list:
             // it is neither offered for saving nor saved over.
             const std::int64_t newPrimes = static_cast<std::int64_t>(Nbres_Premiers().count())
-                                           - static_cast<std::int64_t>(Nb_NbrePcharg);
+                                           - static_cast<std::int64_t>(calculation_.Nb_NbrePcharg());
             if (newPrimes > 0 && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true) && !app->primeFileUnread()) {
                 savePrimes = AskToSaveNewPrimes(newPrimes, cancel);
             } else if (newPrimes < 0) {
@@ -51,7 +52,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
         if (!cancel) {
             app->DrapOkQuit = true;
             // Read before anything closes the prime list window, which clears the segment.
-            const bool primeListShown = SegButtListNb1ers->isSegmentSelected(0);
+            const bool primeListShown = form_->SegButtListNb1ers->isSegmentSelected(0);
             // Its allowed close keeps its rectangle for the preferences written next.
             if (primeListShown) {
                 if (PrimeListWindow* primeList = app->openPrimeListWindow())
@@ -60,7 +61,7 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             if (Fncts::AinitProg)
                 app->PrefsSauver(primeListShown);
             if (savePrimes)
-                WinChargSauvNb1ers({Nb_NbrePcharg, NbreNbPparLigne}, this).SaveNb1ers();
+                WinChargSauvNb1ers(app_, calculation_, this).SaveNb1ers();
             Fncts::AinitProg = false;
             cancel = true;
             Fncts::DrapMenu = false;
@@ -96,8 +97,8 @@ void WinMain::AskStopAndQuit()
         return;
     TimerTempo->stop();
     // Still True here: the end of a calculation is not handed over while a dialog is open.
-    Fncts::ArretUrg = CalculEnCours;
-    Fncts::PlayT(App::instance()->Zoum(), true);
+    Fncts::ArretUrg = calculation_.CalculEnCours();
+    Fncts::PlayT(app_.Zoum(), true);
     TimerQuit->start();
 }
 
@@ -109,9 +110,9 @@ void WinMain::TimerQuit_Action()
         TimerQuit->start();
         return;
     }
-    if (App::instance()->DrapOkQuit) {
+    if (app_.DrapOkQuit) {
         quitApplication();
-    } else if (CalculEnCours) {
+    } else if (calculation_.CalculEnCours()) {
         TimerQuit->start();
     } else {
         if (!Fncts::DrapMenu)
@@ -126,7 +127,7 @@ void WinMain::TimerQuit_Action()
 // window has gone, so the program never stays approved to quit yet running.
 void WinMain::quitApplication()
 {
-    App* app = App::instance();
+    App* app = &app_;
     app->quitting = true;
     appQuitting_ = true;
     bool refused = false;

@@ -4,9 +4,11 @@
 #include <QLineEdit>
 #include <QTextEdit>
 
+#include "app.h"
 #include "copy_button.h"
 #include "radio_group.h"
 #include "segmented_button.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 namespace {
@@ -23,39 +25,39 @@ void setRow(QComboBox* popup, int row)
 
 void WinMain::applySettings(const PrefsFile::Settings& s, int languageRow)
 {
-    CheckBoxMajusc->setChecked(s.majuscule);
-    CheckBoxTrUnion->setChecked(s.traitUnion);
-    CheckBoxFormatAuto->setChecked(s.formatAuto);
-    SegButtListNb1ers->setSegmentSelected(0, s.listeVisible);
-    NbreNbPparLigne = s.nbPparLigne;
+    form_->CheckBoxMajusc->setChecked(s.majuscule);
+    form_->CheckBoxTrUnion->setChecked(s.traitUnion);
+    form_->CheckBoxFormatAuto->setChecked(s.formatAuto);
+    form_->SegButtListNb1ers->setSegmentSelected(0, s.listeVisible);
+    app_.NbreNbPparLigne = s.nbPparLigne;
     // The defaults first, so that a row out of range leaves them in place.
-    setRow(PopupMenuBaseOrg, 14);
-    setRow(PopupMenuBaseOrg, s.baseOrg);
-    setRow(PopupMenuBaseDest, 0);
-    setRow(PopupMenuBaseDest, s.baseDest);
-    RadGrp09AZ->setSelectedIndex(s.base09AZ >= 0 && s.base09AZ < RadGrp09AZ->count() ? s.base09AZ : 0);
-    EditFieldMonnaie->setText(s.monnaie);
-    EditFieldCentime->setText(s.centime);
-    EditFieldMonnaies->setText(s.monnaies);
-    EditFieldCentimes->setText(s.centimes);
-    setRow(PopupMenuLg, languageRow);
+    setRow(form_->PopupMenuBaseOrg, 14);
+    setRow(form_->PopupMenuBaseOrg, s.baseOrg);
+    setRow(form_->PopupMenuBaseDest, 0);
+    setRow(form_->PopupMenuBaseDest, s.baseDest);
+    form_->RadGrp09AZ->setSelectedIndex(s.base09AZ >= 0 && s.base09AZ < form_->RadGrp09AZ->count() ? s.base09AZ : 0);
+    form_->EditFieldMonnaie->setText(s.monnaie);
+    form_->EditFieldCentime->setText(s.centime);
+    form_->EditFieldMonnaies->setText(s.monnaies);
+    form_->EditFieldCentimes->setText(s.centimes);
+    setRow(form_->PopupMenuLg, languageRow);
 }
 
 void WinMain::collectSettings(PrefsFile::Settings& s) const
 {
-    s.majuscule = CheckBoxMajusc->isChecked();
-    s.listeVisible = SegButtListNb1ers->isSegmentSelected(0);
-    s.nbPparLigne = NbreNbPparLigne;
-    s.baseOrg = PopupMenuBaseOrg->currentIndex();
-    s.baseDest = PopupMenuBaseDest->currentIndex();
-    s.base09AZ = RadGrp09AZ->selectedIndex();
-    s.formatAuto = CheckBoxFormatAuto->isChecked();
-    s.traitUnion = CheckBoxTrUnion->isChecked();
-    s.langue = PopupMenuLg->currentText();
-    s.monnaie = EditFieldMonnaie->text();
-    s.centime = EditFieldCentime->text();
-    s.monnaies = EditFieldMonnaies->text();
-    s.centimes = EditFieldCentimes->text();
+    s.majuscule = form_->CheckBoxMajusc->isChecked();
+    s.listeVisible = form_->SegButtListNb1ers->isSegmentSelected(0);
+    s.nbPparLigne = app_.NbreNbPparLigne;
+    s.baseOrg = form_->PopupMenuBaseOrg->currentIndex();
+    s.baseDest = form_->PopupMenuBaseDest->currentIndex();
+    s.base09AZ = form_->RadGrp09AZ->selectedIndex();
+    s.formatAuto = form_->CheckBoxFormatAuto->isChecked();
+    s.traitUnion = form_->CheckBoxTrUnion->isChecked();
+    s.langue = form_->PopupMenuLg->currentText();
+    s.monnaie = form_->EditFieldMonnaie->text();
+    s.centime = form_->EditFieldCentime->text();
+    s.monnaies = form_->EditFieldMonnaies->text();
+    s.centimes = form_->EditFieldCentimes->text();
 }
 
 // The number field, the source-base field and the Decompose button stay out:
@@ -64,11 +66,11 @@ void WinMain::collectSettings(PrefsFile::Settings& s) const
 void WinMain::setControlsFree(bool free)
 {
     QWidget* const controls[] = {
-        EditFieldBaseDest,       CheckBoxFormatAuto,     PopupMenuBaseOrg,       PopupMenuBaseDest,
-        RadGrp09AZ,              TxtAreaDecomp1er,       SegButtListNb1ers,      TxtAreaLettres,
-        EditFieldMonnaies,       EditFieldMonnaie,       EditFieldCentimes,      EditFieldCentime,
-        CheckBoxMajusc,          CheckBoxTrUnion,        PopupMenuLg,            PushButtonPressPapBOrg,
-        PushButtonPressPapBDest, PushButtonPressPapPrem, PushButtonPressPapLettr,
+        form_->EditFieldBaseDest,       form_->CheckBoxFormatAuto,     form_->PopupMenuBaseOrg,       form_->PopupMenuBaseDest,
+        form_->RadGrp09AZ,              form_->TxtAreaDecomp1er,       form_->SegButtListNb1ers,      form_->TxtAreaLettres,
+        form_->EditFieldMonnaies,       form_->EditFieldMonnaie,       form_->EditFieldCentimes,      form_->EditFieldCentime,
+        form_->CheckBoxMajusc,          form_->CheckBoxTrUnion,        form_->PopupMenuLg,            form_->PushButtonPressPapBOrg,
+        form_->PushButtonPressPapBDest, form_->PushButtonPressPapPrem, form_->PushButtonPressPapLettr,
     };
     for (QWidget* control : controls)
         control->setEnabled(free);

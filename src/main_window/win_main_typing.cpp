@@ -16,6 +16,7 @@
 #include "number_text.h"
 #include "radio_group.h"
 #include "segmented_button.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 namespace {
@@ -34,15 +35,15 @@ bool isNumeric(const QString& text)
 // own keys and activation, to the window's handlers.
 class NumberFieldEvents final : public QObject {
 public:
-    explicit NumberFieldEvents(WinMain* window)
-        : QObject(window), window_(window)
+    NumberFieldEvents(WinMain* window, QObject* nbreField, QObject* baseOrgField)
+        : QObject(window), window_(window), nbreField_(nbreField), baseOrgField_(baseOrgField)
     {
     }
 
     bool eventFilter(QObject* watched, QEvent* event) override
     {
-        const bool nbre = watched == window_->EditFieldNbre;
-        const bool baseOrg = watched == window_->EditFieldBaseOrg;
+        const bool nbre = watched == nbreField_;
+        const bool baseOrg = watched == baseOrgField_;
         switch (event->type()) {
         case QEvent::FocusIn:
         case QEvent::FocusOut: {
@@ -83,33 +84,35 @@ public:
 
 private:
     WinMain* window_;
+    QObject* nbreField_;
+    QObject* baseOrgField_;
 };
 
 } // namespace
 
 void WinMain::bindTypingEvents()
 {
-    connect(EditFieldNbre, &QLineEdit::textChanged, this, &WinMain::EditFieldNbre_TextChanged);
-    connect(EditFieldBaseOrg, &QLineEdit::textChanged, this, &WinMain::EditFieldBaseOrg_TextChanged);
+    connect(form_->EditFieldNbre, &QLineEdit::textChanged, this, &WinMain::EditFieldNbre_TextChanged);
+    connect(form_->EditFieldBaseOrg, &QLineEdit::textChanged, this, &WinMain::EditFieldBaseOrg_TextChanged);
     connect(TimerTempo, &QTimer::timeout, this, &WinMain::TimerTempo_Action);
-    connect(PopupMenuBaseOrg, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseOrg_SelectionChanged);
-    connect(PopupMenuBaseDest, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseDest_SelectionChanged);
-    connect(RadGrp09AZ, &RadioGroup::selectionChanged, this, &WinMain::RadGrp09AZ_SelectionChanged);
-    connect(SegButtListNb1ers, &SegmentedButton::pressed, this, &WinMain::SegButtListNb1ers_Pressed);
-    connect(CheckBoxFormatAuto, &QCheckBox::toggled, this, &WinMain::CheckBoxFormatAuto_ValueChanged);
+    connect(form_->PopupMenuBaseOrg, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseOrg_SelectionChanged);
+    connect(form_->PopupMenuBaseDest, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuBaseDest_SelectionChanged);
+    connect(form_->RadGrp09AZ, &RadioGroup::selectionChanged, this, &WinMain::RadGrp09AZ_SelectionChanged);
+    connect(form_->SegButtListNb1ers, &SegmentedButton::pressed, this, &WinMain::SegButtListNb1ers_Pressed);
+    connect(form_->CheckBoxFormatAuto, &QCheckBox::toggled, this, &WinMain::CheckBoxFormatAuto_ValueChanged);
 
-    auto* events = new NumberFieldEvents(this);
-    EditFieldNbre->installEventFilter(events);
-    EditFieldBaseOrg->installEventFilter(events);
+    auto* events = new NumberFieldEvents(this, form_->EditFieldNbre, form_->EditFieldBaseOrg);
+    form_->EditFieldNbre->installEventFilter(events);
+    form_->EditFieldBaseOrg->installEventFilter(events);
     installEventFilter(events);
     numberFieldEvents_ = events;
 }
 
 void WinMain::EditFieldNbre_TextChanged()
 {
-    const QString text = EditFieldNbre->text();
-    if (Fncts::AinitProg && FocusNbre && text != memMeTextNbre_) {
-        DrapTimerNbre = true;
+    const QString text = form_->EditFieldNbre->text();
+    if (Fncts::AinitProg && typing_.FocusNbre && text != memMeTextNbre_) {
+        typing_.DrapTimerNbre = true;
         TimerTempo->start();
     }
     memMeTextNbre_ = text;
@@ -117,9 +120,9 @@ void WinMain::EditFieldNbre_TextChanged()
 
 void WinMain::EditFieldBaseOrg_TextChanged()
 {
-    const QString text = EditFieldBaseOrg->text();
-    if (Fncts::AinitProg && FocusBase && text != memMeTextBaseOrg_) {
-        DrapTimerNbre = false;
+    const QString text = form_->EditFieldBaseOrg->text();
+    if (Fncts::AinitProg && typing_.FocusBase && text != memMeTextBaseOrg_) {
+        typing_.DrapTimerNbre = false;
         TimerTempo->start();
     }
     memMeTextBaseOrg_ = text;
@@ -128,9 +131,9 @@ void WinMain::EditFieldBaseOrg_TextChanged()
 void WinMain::TimerTempo_Action()
 {
     // Quitting has begun: the pending recalculation is dropped.
-    if (TimerQuit->isActive() || App::instance()->DrapOkQuit)
+    if (TimerQuit->isActive() || app_.DrapOkQuit)
         return;
-    if (CalculEnCours) {
+    if (calculation_.CalculEnCours()) {
         TimerTempo->start();
         return;
     }
@@ -140,7 +143,7 @@ void WinMain::TimerTempo_Action()
 void WinMain::ChangeNbre()
 {
     ConvNbreBaseD();
-    const QString t = EditFieldNbre->text();
+    const QString t = form_->EditFieldNbre->text();
     if (t.isEmpty() || isNumeric(withoutBlanks(t))) {
         DecompPremDeb(false);
         ConvNbreLettresD();
@@ -153,61 +156,61 @@ void WinMain::ChangeNbre()
 // then hands the focus on to a number field that the user goes on typing in.
 void WinMain::EditFieldNbre_FocusReceived()
 {
-    const bool entering = Fncts::AinitProg && !FocusNbre;
-    FocusNbre = true;
+    const bool entering = Fncts::AinitProg && !typing_.FocusNbre;
+    typing_.FocusNbre = true;
     if (!entering)
         return;
     Fncts::AinitProg = false;
-    const QString u = withoutBlanks(EditFieldNbre->text());
+    const QString u = withoutBlanks(form_->EditFieldNbre->text());
     if (isNumeric(u))
-        EditFieldNbre->setText(u);
-    EditFieldNbre->setCursorPosition(static_cast<int>(EditFieldNbre->text().size()));
+        form_->EditFieldNbre->setText(u);
+    form_->EditFieldNbre->setCursorPosition(static_cast<int>(form_->EditFieldNbre->text().size()));
     Fncts::AinitProg = true;
 }
 
 void WinMain::EditFieldBaseOrg_FocusReceived()
 {
-    const bool entering = Fncts::AinitProg && !FocusBase;
-    FocusBase = true;
+    const bool entering = Fncts::AinitProg && !typing_.FocusBase;
+    typing_.FocusBase = true;
     if (!entering)
         return;
     Fncts::AinitProg = false;
-    if (!isErrorText(EditFieldBaseOrg->text()))
-        EditFieldBaseOrg->setText(withoutBlanks(EditFieldBaseOrg->text()));
-    EditFieldBaseOrg->setCursorPosition(static_cast<int>(EditFieldBaseOrg->text().size()));
+    if (!isErrorText(form_->EditFieldBaseOrg->text()))
+        form_->EditFieldBaseOrg->setText(withoutBlanks(form_->EditFieldBaseOrg->text()));
+    form_->EditFieldBaseOrg->setCursorPosition(static_cast<int>(form_->EditFieldBaseOrg->text().size()));
     Fncts::AinitProg = true;
 }
 
 void WinMain::EditFieldNbre_FocusLost()
 {
-    if (!FocusNbre)
+    if (!typing_.FocusNbre)
         return;
     // Cleared before the rewrite, so that the rewrite schedules nothing.
-    FocusNbre = false;
+    typing_.FocusNbre = false;
     if (!Fncts::AinitProg)
         return;
-    EditFieldNbre->setText(FormatNbre(EditFieldNbre->text(), CheckBoxFormatAuto->isChecked()));
+    form_->EditFieldNbre->setText(FormatNbre(form_->EditFieldNbre->text(), form_->CheckBoxFormatAuto->isChecked()));
 }
 
 void WinMain::EditFieldBaseOrg_FocusLost()
 {
-    if (!FocusBase)
+    if (!typing_.FocusBase)
         return;
-    FocusBase = false;
+    typing_.FocusBase = false;
     if (!Fncts::AinitProg)
         return;
-    const QString text = EditFieldBaseOrg->text();
+    const QString text = form_->EditFieldBaseOrg->text();
     if (!isErrorText(text))
-        EditFieldBaseOrg->setText(
-            FormatType(text, PopupMenuBaseOrg->currentIndex() + 2, CheckBoxFormatAuto->isChecked()));
+        form_->EditFieldBaseOrg->setText(
+            FormatType(text, form_->PopupMenuBaseOrg->currentIndex() + 2, form_->CheckBoxFormatAuto->isChecked()));
 }
 
 bool WinMain::EditFieldNbre_KeyDown(int key)
 {
-    if (key == Qt::Key_Escape && !Fncts::ArretUrg && CalculEnCours) {
+    if (key == Qt::Key_Escape && !Fncts::ArretUrg && calculation_.CalculEnCours()) {
         Fncts::ArretUrg = true;
         // The calculation keeps running on its thread meanwhile and sees the request.
-        Fncts::PlayT(App::instance()->Zoum(), true);
+        Fncts::PlayT(app_.Zoum(), true);
     }
     return false;
 }

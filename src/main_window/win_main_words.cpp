@@ -16,6 +16,7 @@
 #include "masked_line_edit.h"
 #include "number_text.h"
 #include "seams.h"
+#include "ui_win_main.h"
 #include "win_main.h"
 
 namespace {
@@ -36,18 +37,18 @@ bool isSingular(const QString& digits)
 
 void WinMain::bindWordsEvents()
 {
-    connect(EditFieldMonnaies, &QLineEdit::textChanged, this, &WinMain::EditFieldMonnaies_TextChanged);
-    connect(EditFieldMonnaie, &QLineEdit::textChanged, this, &WinMain::EditFieldMonnaie_TextChanged);
-    connect(EditFieldCentimes, &QLineEdit::textChanged, this, &WinMain::EditFieldCentimes_TextChanged);
-    connect(EditFieldCentime, &QLineEdit::textChanged, this, &WinMain::EditFieldCentime_TextChanged);
-    connect(CheckBoxMajusc, &QCheckBox::toggled, this, &WinMain::CheckBoxMajusc_ValueChanged);
-    connect(CheckBoxTrUnion, &QCheckBox::toggled, this, &WinMain::CheckBoxTrUnion_ValueChanged);
-    connect(PopupMenuLg, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuLg_SelectionChanged);
+    connect(form_->EditFieldMonnaies, &QLineEdit::textChanged, this, &WinMain::EditFieldMonnaies_TextChanged);
+    connect(form_->EditFieldMonnaie, &QLineEdit::textChanged, this, &WinMain::EditFieldMonnaie_TextChanged);
+    connect(form_->EditFieldCentimes, &QLineEdit::textChanged, this, &WinMain::EditFieldCentimes_TextChanged);
+    connect(form_->EditFieldCentime, &QLineEdit::textChanged, this, &WinMain::EditFieldCentime_TextChanged);
+    connect(form_->CheckBoxMajusc, &QCheckBox::toggled, this, &WinMain::CheckBoxMajusc_ValueChanged);
+    connect(form_->CheckBoxTrUnion, &QCheckBox::toggled, this, &WinMain::CheckBoxTrUnion_ValueChanged);
+    connect(form_->PopupMenuLg, &QComboBox::currentIndexChanged, this, &WinMain::PopupMenuLg_SelectionChanged);
 
-    connect(PushButtonPressPapBOrg, &QPushButton::clicked, this, &WinMain::PushButtonPressPapBOrg_Pressed);
-    connect(PushButtonPressPapBDest, &QPushButton::clicked, this, &WinMain::PushButtonPressPapBDest_Pressed);
-    connect(PushButtonPressPapPrem, &QPushButton::clicked, this, &WinMain::PushButtonPressPapPrem_Pressed);
-    connect(PushButtonPressPapLettr, &QPushButton::clicked, this, &WinMain::PushButtonPressPapLettr_Pressed);
+    connect(form_->PushButtonPressPapBOrg, &QPushButton::clicked, this, &WinMain::PushButtonPressPapBOrg_Pressed);
+    connect(form_->PushButtonPressPapBDest, &QPushButton::clicked, this, &WinMain::PushButtonPressPapBDest_Pressed);
+    connect(form_->PushButtonPressPapPrem, &QPushButton::clicked, this, &WinMain::PushButtonPressPapPrem_Pressed);
+    connect(form_->PushButtonPressPapLettr, &QPushButton::clicked, this, &WinMain::PushButtonPressPapLettr_Pressed);
 }
 
 void WinMain::wordsSettingChanged()
@@ -58,19 +59,19 @@ void WinMain::wordsSettingChanged()
 
 void WinMain::ConvNbreLettresD()
 {
-    const QString t = withoutBlanks(EditFieldNbre->text());
+    const QString t = withoutBlanks(form_->EditFieldNbre->text());
     if (t.isEmpty()) {
-        TxtAreaLettres->setPlainText(QString());
+        form_->TxtAreaLettres->setPlainText(QString());
         return;
     }
     const std::string number = t.toStdString();
     if (!platform::IsNumeric(number)) {
-        TxtAreaLettres->setPlainText(Localisation::Txt_ErrNbre());
+        form_->TxtAreaLettres->setPlainText(Localisation::Txt_ErrNbre());
         return;
     }
     const double v = platform::CDbl(number);
     if (!(v >= 0)) {
-        TxtAreaLettres->setPlainText(Localisation::Txt_ErrNbre() + QLatin1Char('\n')
+        form_->TxtAreaLettres->setPlainText(Localisation::Txt_ErrNbre() + QLatin1Char('\n')
                                      + Localisation::Txt_EntrerUnNbrePositif());
         return;
     }
@@ -84,11 +85,11 @@ void WinMain::ConvNbreLettresD()
     if (cents.startsWith(QLatin1Char('0')))
         cents.remove(0, 1);
 
-    const int language = PopupMenuLg->currentIndex();
+    const int language = form_->PopupMenuLg->currentIndex();
     const auto spell = [this, language](const QString& digits) {
         return language == English ? ConvNbreLettresEn(digits) : ConvNbreLettresFr(digits, language == BelgianSwiss);
     };
-    const bool hyphens = CheckBoxTrUnion->isChecked();
+    const bool hyphens = form_->CheckBoxTrUnion->isChecked();
     const auto applyHyphens = [hyphens](QString words) {
         if (hyphens) {
             words.replace(QLatin1Char(' '), QLatin1Char('-'));
@@ -102,33 +103,33 @@ void WinMain::ConvNbreLettresD()
     // Beyond what the language spells, its message stands alone and as
     // written, whatever the options.
     if (wholeWords == Localisation::Txt_EntrerNbreAuDessousDe()) {
-        TxtAreaLettres->setPlainText(wholeWords);
+        form_->TxtAreaLettres->setPlainText(wholeWords);
         return;
     }
-    QString text = applyHyphens(wholeWords) + (isSingular(whole) ? EditFieldMonnaie->text() : EditFieldMonnaies->text())
+    QString text = applyHyphens(wholeWords) + (isSingular(whole) ? form_->EditFieldMonnaie->text() : form_->EditFieldMonnaies->text())
                    + QLatin1Char(' ') + applyHyphens(spell(cents))
-                   + (isSingular(cents) ? EditFieldCentime->text() : EditFieldCentimes->text());
-    if (CheckBoxMajusc->isChecked() && !text.isEmpty())
+                   + (isSingular(cents) ? form_->EditFieldCentime->text() : form_->EditFieldCentimes->text());
+    if (form_->CheckBoxMajusc->isChecked() && !text.isEmpty())
         text.replace(0, 1, text.left(1).toUpper());
-    TxtAreaLettres->setPlainText(text);
+    form_->TxtAreaLettres->setPlainText(text);
 }
 
 void WinMain::PushButtonPressPapBOrg_Pressed()
 {
-    Fncts::PlayT(App::instance()->Bip(), false);
-    Fncts::PressPapTxt(EditFieldBaseOrg->text());
+    Fncts::PlayT(app_.Bip(), false);
+    Fncts::PressPapTxt(form_->EditFieldBaseOrg->text());
 }
 
 void WinMain::PushButtonPressPapBDest_Pressed()
 {
-    Fncts::PlayT(App::instance()->Bip(), false);
-    Fncts::PressPapTxt(EditFieldBaseDest->text());
+    Fncts::PlayT(app_.Bip(), false);
+    Fncts::PressPapTxt(form_->EditFieldBaseDest->text());
 }
 
 void WinMain::PushButtonPressPapPrem_Pressed()
 {
-    Fncts::PlayT(App::instance()->Bip(), false);
-    Fncts::PressPapTxt(TxtAreaDecomp1er->toPlainText());
+    Fncts::PlayT(app_.Bip(), false);
+    Fncts::PressPapTxt(form_->TxtAreaDecomp1er->toPlainText());
 }
 
 void WinMain::PushButtonPressPapLettr_Pressed()
@@ -136,8 +137,8 @@ void WinMain::PushButtonPressPapLettr_Pressed()
     // Ctrl stands in for Alt, whose click most Linux window managers keep
     // for moving the window.
     if (!(Seams::keyboard().modifiers() & (Qt::AltModifier | Qt::ControlModifier))) {
-        Fncts::PlayT(App::instance()->Bip(), false);
-        Fncts::PressPapTxt(TxtAreaLettres->toPlainText());
+        Fncts::PlayT(app_.Bip(), false);
+        Fncts::PressPapTxt(form_->TxtAreaLettres->toPlainText());
         return;
     }
     // Alt or Ctrl held: the hidden reset of the currency names.
@@ -148,8 +149,8 @@ void WinMain::PushButtonPressPapLettr_Pressed()
                                           Localisation::Btn_Annuler(), QString(), 0, nullptr);
     if (answer != 1)
         return;
-    EditFieldMonnaie->setText(Localisation::Txt_Monnaie());
-    EditFieldCentime->setText(Localisation::Txt_Centime());
-    EditFieldMonnaies->setText(Localisation::Txt_Monnaies());
-    EditFieldCentimes->setText(Localisation::Txt_Centimes());
+    form_->EditFieldMonnaie->setText(Localisation::Txt_Monnaie());
+    form_->EditFieldCentime->setText(Localisation::Txt_Centime());
+    form_->EditFieldMonnaies->setText(Localisation::Txt_Monnaies());
+    form_->EditFieldCentimes->setText(Localisation::Txt_Centimes());
 }

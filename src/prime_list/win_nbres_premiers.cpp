@@ -1,4 +1,4 @@
-// The window's form, its single instance, and its life: opening, closing
+// The window's form and its life: opening, closing
 // check, keys and activation.
 #include "win_nbres_premiers.h"
 
@@ -20,43 +20,28 @@
 #include "seams.h"
 #include "segmented_button.h"
 #include "blocker_label.h"
-#include "win_main.h"
+#include "ui_win_nbres_premiers.h"
 #include "window_placement.h"
 
 namespace {
-
-WinNbresPremiers* theWindow = nullptr;
 
 const QString plainMask = QString::fromLatin1(platform::kPlainMask.data(), platform::kPlainMask.size());
 const QString groupedMask = QString::fromLatin1(platform::kGroupedMask.data(), platform::kGroupedMask.size());
 
 } // namespace
 
-WinNbresPremiers* WinNbresPremiers::instance()
+WinNbresPremiers* WinNbresPremiers::open(App& app, calculation::CalculationService& calculation)
 {
-    if (theWindow == nullptr) {
-        auto* window = new WinNbresPremiers();
-        window->Event_Opening();
-    }
-    return theWindow;
+    auto* window = new WinNbresPremiers(app, calculation);
+    window->Event_Opening();
+    return window;
 }
 
-WinNbresPremiers* WinNbresPremiers::openInstance()
+WinNbresPremiers::WinNbresPremiers(App& app, calculation::CalculationService& calculation)
+    : app_(app), calculation_(calculation), ui_(std::make_unique<Ui::WinNbresPremiersForm>())
 {
-    return theWindow;
-}
-
-void WinNbresPremiers::registerWithApp()
-{
-    App* app = App::instance();
-    QObject::connect(app, &App::primeListWindowRequested, app, [] { instance(); });
-}
-
-WinNbresPremiers::WinNbresPremiers()
-{
-    theWindow = this;
     // Registered from the start, so that App finds it while it opens.
-    App::instance()->registerWindow(this);
+    app_.registerWindow(this);
     Layout();
     CreateControls();
 }
@@ -66,20 +51,24 @@ WinNbresPremiers::~WinNbresPremiers()
     forget();
 }
 
-// A closed window waits for its deletion: the next reference makes a new one.
+// A closed window waits for its deletion: the next opening makes a new one.
 void WinNbresPremiers::forget()
 {
-    if (theWindow == this)
-        theWindow = nullptr;
-    if (App* app = App::instance())
-        app->unregisterWindow(this);
+    app_.unregisterWindow(this);
+}
+
+MainWindow& WinNbresPremiers::mainWindow() const
+{
+    MainWindow* main = app_.mainWindow();
+    Q_ASSERT_X(main != nullptr, "WinNbresPremiers", "the main window lives for the whole run");
+    return *main;
 }
 
 void WinNbresPremiers::setControlsFree(bool free)
 {
-    for (QWidget* control : std::initializer_list<QWidget*>{PushButtonCalcPrems, EditFieldFin, EditFieldAffDu,
-                                                            EditFieldAffAu, TxtAreaListeNbres1ers,
-                                                            EditFieldNbNbresLigne, PushButtonFichier})
+    for (QWidget* control : std::initializer_list<QWidget*>{ui_->PushButtonCalcPrems, ui_->EditFieldFin, ui_->EditFieldAffDu,
+                                                            ui_->EditFieldAffAu, ui_->TxtAreaListeNbres1ers,
+                                                            ui_->EditFieldNbNbresLigne, ui_->PushButtonFichier})
         control->setEnabled(free);
 }
 
@@ -98,37 +87,37 @@ void WinNbresPremiers::Layout()
 
 void WinNbresPremiers::CreateControls()
 {
-    setupUi(this);
+    ui_->setupUi(this);
     setWindowTitle(Localisation::WinNbresTitre());
 
-    for (FormattedField* field : {EditFieldFin, EditFieldAffDu, EditFieldAffAu, EditFieldNbNbresLigne}) {
+    for (FormattedField* field : {ui_->EditFieldFin, ui_->EditFieldAffDu, ui_->EditFieldAffAu, ui_->EditFieldNbNbresLigne}) {
         FormColours::paintWhiteField(field);
         field->installEventFilter(this);
     }
-    FormColours::paintWhiteField(TxtAreaListeNbres1ers);
-    for (QLabel* label : {StaticTextNbNbre1ers, StaticTextAffDu, StaticTextAffAu, StaticTextEme}) {
+    FormColours::paintWhiteField(ui_->TxtAreaListeNbres1ers);
+    for (QLabel* label : {ui_->StaticTextNbNbre1ers, ui_->StaticTextAffDu, ui_->StaticTextAffAu, ui_->StaticTextEme}) {
         FormColours::paintBlackText(label);
         label->setTextInteractionFlags(Qt::NoTextInteraction);
     }
 
-    EditFieldFin->setMask(QStringLiteral("999999999999"));
-    EditFieldAffDu->setMask(QStringLiteral("999999999"));
-    EditFieldAffAu->setMask(QStringLiteral("999999999"));
-    EditFieldAffAu->setToolTip(Localisation::EditFieldAffAu_HT());
-    EditFieldNbNbresLigne->setMask(QStringLiteral("999"));
-    EditFieldNbNbresLigne->setFormat(QStringLiteral("###"));
-    EditFieldNbNbresLigne->setToolTip(Localisation::EdFieldNbNbresLigne_HT());
+    ui_->EditFieldFin->setMask(QStringLiteral("999999999999"));
+    ui_->EditFieldAffDu->setMask(QStringLiteral("999999999"));
+    ui_->EditFieldAffAu->setMask(QStringLiteral("999999999"));
+    ui_->EditFieldAffAu->setToolTip(Localisation::EditFieldAffAu_HT());
+    ui_->EditFieldNbNbresLigne->setMask(QStringLiteral("999"));
+    ui_->EditFieldNbNbresLigne->setFormat(QStringLiteral("###"));
+    ui_->EditFieldNbNbresLigne->setToolTip(Localisation::EdFieldNbNbresLigne_HT());
     alignListColumns();
-    PushButtonCalcPrems->setText(Localisation::Btn_CalcPrems());
-    PushButtonFichier->setText(Localisation::Btn_ChoixFich());
-    StaticTextAffDu->setText(Localisation::StTextAffDu());
-    StaticTextAffAu->setText(Localisation::StTextAffAu());
-    StaticTextEme->setText(Localisation::StTextEme());
+    ui_->PushButtonCalcPrems->setText(Localisation::Btn_CalcPrems());
+    ui_->PushButtonFichier->setText(Localisation::Btn_ChoixFich());
+    ui_->StaticTextAffDu->setText(Localisation::StTextAffDu());
+    ui_->StaticTextAffAu->setText(Localisation::StTextAffAu());
+    ui_->StaticTextEme->setText(Localisation::StTextEme());
     UiBlockerLabel::attach(this);
 
-    connect(PushButtonCalcPrems, &QPushButton::clicked, this, &WinNbresPremiers::PushButtonCalcPrems_Pressed);
-    connect(PushButtonFichier, &QPushButton::clicked, this, &WinNbresPremiers::PushButtonFichier_Pressed);
-    connect(&App::instance()->Calculation(), &calculation::CalculationService::handedOver, this,
+    connect(ui_->PushButtonCalcPrems, &QPushButton::clicked, this, &WinNbresPremiers::PushButtonCalcPrems_Pressed);
+    connect(ui_->PushButtonFichier, &QPushButton::clicked, this, &WinNbresPremiers::PushButtonFichier_Pressed);
+    connect(&calculation_, &calculation::CalculationService::handedOver, this,
             &WinNbresPremiers::Calculation_HandedOver);
 }
 
@@ -137,7 +126,7 @@ void WinNbresPremiers::CreateControls()
 // their number of digits (as long as six of them fit on a line).
 void WinNbresPremiers::alignListColumns()
 {
-    QPlainTextEdit* area = TxtAreaListeNbres1ers;
+    QPlainTextEdit* area = ui_->TxtAreaListeNbres1ers;
     QFont font = area->font();
     font.setPixelSize(12);   // the form's sizes are in logical pixels
     area->setFont(font);
@@ -157,26 +146,26 @@ void WinNbresPremiers::resizeEvent(QResizeEvent* event)
     // The bottom row keeps its distance to the bottom edge and the list takes
     // the rest; the width never changes.
     const int grown = height() - 585;
-    TxtAreaListeNbres1ers->resize(TxtAreaListeNbres1ers->width(), 456 + grown);
-    EditFieldNbNbresLigne->move(EditFieldNbNbresLigne->x(), 549 + grown);
-    PushButtonFichier->move(PushButtonFichier->x(), 550 + grown);
-    StaticTextNbNbre1ers->move(StaticTextNbNbre1ers->x(), 550 + grown);
+    ui_->TxtAreaListeNbres1ers->resize(ui_->TxtAreaListeNbres1ers->width(), 456 + grown);
+    ui_->EditFieldNbNbresLigne->move(ui_->EditFieldNbNbresLigne->x(), 549 + grown);
+    ui_->PushButtonFichier->move(ui_->PushButtonFichier->x(), 550 + grown);
+    ui_->StaticTextNbNbre1ers->move(ui_->StaticTextNbNbre1ers->x(), 550 + grown);
     QWidget::resizeEvent(event);
 }
 
 void WinNbresPremiers::setNumberFormat(bool grouped)
 {
     const QString format = grouped ? groupedMask : plainMask;
-    for (FormattedField* field : {EditFieldFin, EditFieldAffDu, EditFieldAffAu})
+    for (FormattedField* field : {ui_->EditFieldFin, ui_->EditFieldAffDu, ui_->EditFieldAffAu})
         field->setFormat(format);
-    for (FormattedField* field : {EditFieldFin, EditFieldAffDu, EditFieldAffAu})
+    for (FormattedField* field : {ui_->EditFieldFin, ui_->EditFieldAffDu, ui_->EditFieldAffAu})
         field->setText(field->text().remove(QLatin1Char(' ')));
 }
 
 void WinNbresPremiers::Event_Opening()
 {
-    App* app = App::instance();
-    WinMain* main = WinMain::instance();
+    App* app = &app_;
+    MainWindow& main = mainWindow();
 
     Fncts::DecPosCtrl(this);
     labelFileButton();
@@ -185,30 +174,28 @@ void WinNbresPremiers::Event_Opening()
                                          minimumSize());
     setGeometry(app->WinNBP[0], app->WinNBP[1], app->WinNBP[2], app->WinNBP[3]);
 
-    if (!main->SegButtListNb1ers->isSegmentSelected(0))
-        main->SegButtListNb1ers->setSegmentSelected(0, true);
+    main.setListSegmentSelected(true);
     Ind_DerPrem = 0;
-    EditFieldNbNbresLigne->setText(QString::number(main->NbreNbPparLigne));
-    EditFieldAffDu->setText(QStringLiteral("1"));
-    EditFieldAffAu->setText(QStringLiteral("2000"));
-    const QString format = main->CheckBoxFormatAuto->isChecked() ? groupedMask : plainMask;
-    EditFieldAffDu->setFormat(format);
-    EditFieldAffAu->setFormat(format);
-    ProgressWheel2->setVisible(true);
+    ui_->EditFieldNbNbresLigne->setText(QString::number(app_.NbreNbPparLigne));
+    ui_->EditFieldAffDu->setText(QStringLiteral("1"));
+    ui_->EditFieldAffAu->setText(QStringLiteral("2000"));
+    const QString format = main.formatAuto() ? groupedMask : plainMask;
+    ui_->EditFieldAffDu->setFormat(format);
+    ui_->EditFieldAffAu->setFormat(format);
+    ui_->ProgressWheel2->setVisible(true);
     show();
     FaireListe(true, true);
-    EditFieldFin->selectAll();
-    EditFieldFin->setFocus(Qt::OtherFocusReason);
-    EditFieldFin->setFormat(format);
-    ProgressWheel2->setVisible(false);
+    ui_->EditFieldFin->selectAll();
+    ui_->EditFieldFin->setFocus(Qt::OtherFocusReason);
+    ui_->EditFieldFin->setFormat(format);
+    ui_->ProgressWheel2->setVisible(false);
 }
 
 bool WinNbresPremiers::Event_CancelClosing(bool appQuitting)
 {
-    WinMain* main = WinMain::instance();
-    App* app = App::instance();
-    if (main->CalculEnCours) {
-        main->AskStopAndQuit();
+    App* app = &app_;
+    if (calculation_.CalculEnCours()) {
+        mainWindow().AskStopAndQuit();
         return true;
     }
     if (!appQuitting) {
@@ -218,7 +205,7 @@ bool WinNbresPremiers::Event_CancelClosing(bool appQuitting)
         }
     } else if (!app->DrapOkQuit) {
         // The application's quit goes through the main window's closing check.
-        main->TimerQuit->start();
+        mainWindow().startQuitTimer();
         return true;
     }
     allowedClose();
@@ -227,13 +214,11 @@ bool WinNbresPremiers::Event_CancelClosing(bool appQuitting)
 
 void WinNbresPremiers::allowedClose()
 {
-    WinMain* main = WinMain::instance();
-    if (main->SegButtListNb1ers->isSegmentSelected(0))
-        main->SegButtListNb1ers->setSegmentSelected(0, false);
+    mainWindow().setListSegmentSelected(false);
     if (isMinimized())
         showNormal();
     const QRect place = geometry();
-    App::instance()->WinNBP = {static_cast<qint16>(place.x()), static_cast<qint16>(place.y()),
+    app_.WinNBP = {static_cast<qint16>(place.x()), static_cast<qint16>(place.y()),
                                static_cast<qint16>(place.width()), static_cast<qint16>(place.height())};
     DefNbreNbPparLigne();
     Fncts::WAcrashWinClose(this);
@@ -242,15 +227,14 @@ void WinNbresPremiers::allowedClose()
 
 void WinNbresPremiers::closeEvent(QCloseEvent* event)
 {
-    event->setAccepted(!Event_CancelClosing(App::instance()->quitting));
+    event->setAccepted(!Event_CancelClosing(app_.quitting));
 }
 
 bool WinNbresPremiers::Event_KeyDown(int key)
 {
-    WinMain* main = WinMain::instance();
-    if (key == Qt::Key_Escape && !Fncts::ArretUrg && main->CalculEnCours) {
-        Fncts::ArretUrg = main->CalculEnCours;
-        Fncts::PlayT(App::instance()->Zoum(), true);
+    if (key == Qt::Key_Escape && !Fncts::ArretUrg && calculation_.CalculEnCours()) {
+        Fncts::ArretUrg = calculation_.CalculEnCours();
+        Fncts::PlayT(app_.Zoum(), true);
     }
     return key != Qt::Key_Tab && key != Qt::Key_Backtab;
 }
@@ -265,11 +249,11 @@ bool WinNbresPremiers::eventFilter(QObject* watched, QEvent* event)
 {
     if (event->type() == QEvent::KeyPress) {
         const int key = static_cast<QKeyEvent*>(event)->key();
-        if (watched == EditFieldFin)
+        if (watched == ui_->EditFieldFin)
             return EditFieldFin_KeyDown(key);
-        if (watched == EditFieldAffDu)
+        if (watched == ui_->EditFieldAffDu)
             return EditFieldAffDu_KeyDown(key);
-        if (watched == EditFieldAffAu)
+        if (watched == ui_->EditFieldAffAu)
             return EditFieldAffAu_KeyDown(key);
     }
     return QWidget::eventFilter(watched, event);

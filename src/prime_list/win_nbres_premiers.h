@@ -1,30 +1,40 @@
 #pragma once
 // The prime list window: the user extends the shared prime list up to a bound,
 // looks at a range of it, and chooses, saves or opens the prime file. At most
-// one exists; it is made when first referred to and goes when it closes.
+// one is open; a new one is made at each opening and goes when it closes.
+//
+// What it needs, and from whom: main() makes it, when App asks for it, with
+// the application object (the prime file FichNbPrems, its place WinNBP, the
+// primes per line NbreNbPparLigne, the largest number NbreMax, the quit flags,
+// and through MainWindow the main window's Format Auto, list segment, quit
+// timer and stop-and-quit question) and the calculation service (the list,
+// the growth job and its hand-over, the busy flag CalculEnCours, ThrPn1). It
+// opens the progress window for its file button. App reaches it through
+// PrimeListWindow.
 #include <QWidget>
 #include <cstdint>
+#include <memory>
+#include <optional>
 
+#include "calculation_service.h"
 #include "folder_item.h"
 #include "prime_list_window.h"
-#include "ui_win_nbres_premiers.h"
 
+class App;
+class MainWindow;
 class QLabel;
-namespace calculation {
-struct JobResult;
+namespace Ui {
+class WinNbresPremiersForm;
 }
 
-class WinNbresPremiers final : public QWidget, public PrimeListWindow, public Ui::WinNbresPremiersForm {
+class WinNbresPremiers final : public QWidget, public PrimeListWindow {
     Q_OBJECT
 
 public:
-    // The open window, made and opened when there is none.
-    static WinNbresPremiers* instance();
-    // The open window, or nullptr; never makes one.
-    static WinNbresPremiers* openInstance();
-    // Answers App's requests for the window by opening it.
-    static void registerWithApp();
+    // Makes a window and runs its opening, which shows it.
+    static WinNbresPremiers* open(App& app, calculation::CalculationService& calculation);
 
+    WinNbresPremiers(App& app, calculation::CalculationService& calculation);
     ~WinNbresPremiers() override;
 
     // A member of the UI-blocker label set, or nullptr.
@@ -32,7 +42,6 @@ public:
 
     void FaireListe(bool force, bool keepStart) override;
     void Btn_Fich(bool present, bool alt, bool shift) override;
-    void ButtCalcPremsFin() override;
     void setNumberFormat(bool grouped) override;
     QWidget* widget() override { return this; }
     void setControlsFree(bool free) override;
@@ -48,6 +57,8 @@ public:
     bool EditFieldAffDu_KeyDown(int key);
     bool EditFieldAffAu_KeyDown(int key);
     void PushButtonCalcPrems_Pressed();
+    // Ends the window's calculation on the interface thread (completion code 4).
+    void ButtCalcPremsFin();
     void PushButtonFichier_Pressed();
 
 protected:
@@ -58,8 +69,6 @@ protected:
     void resizeEvent(QResizeEvent* event) override;
 
 private:
-    WinNbresPremiers();
-
     void Layout();
     void CreateControls();
     void alignListColumns();
@@ -73,7 +82,13 @@ private:
     void Calculation_HandedOver(const calculation::JobResult& result);
     void allowedClose();
     void forget();
+    MainWindow& mainWindow() const;
 
+    App& app_;
+    calculation::CalculationService& calculation_;
+    std::unique_ptr<Ui::WinNbresPremiersForm> ui_;
+    // Held from the start of the window's calculation until its end.
+    std::optional<calculation::CalculationService::Busy> calculating_;
     std::int64_t Ind_DerPrem = 0;
     // The growth job this window waits for; 0 when none.
     std::uint64_t calcTicket_ = 0;

@@ -14,7 +14,7 @@
 #include "localisation.h"
 #include "number_text.h"
 #include "primes.h"
-#include "win_main.h"
+#include "ui_win_nbres_premiers.h"
 #include "win_nbres_premiers.h"
 
 namespace {
@@ -39,31 +39,30 @@ bool WinNbresPremiers::EditFieldFin_KeyDown(int key)
 {
     if (key != Qt::Key_Return && key != Qt::Key_Enter)
         return false;
-    PushButtonCalcPrems->click();
+    ui_->PushButtonCalcPrems->click();
     return true;
 }
 
 void WinNbresPremiers::PushButtonCalcPrems_Pressed()
 {
-    WinMain* main = WinMain::instance();
-    const std::uint64_t bound = boundFromField(EditFieldFin->text());
-    if (main->CalculEnCours) {
+    const std::uint64_t bound = boundFromField(ui_->EditFieldFin->text());
+    if (calculation_.CalculEnCours()) {
         Fncts::BeepNbT(1);
         return;
     }
-    main->CalculEnCours = true;
+    calculating_.emplace(calculation_);
     Fncts::ArretUrg = false;
-    if (bound > main->NbreMax) {
+    if (bound > app_.NbreMax) {
         Fncts::BeepNbT(1);
-        EditFieldFin->setText(QStringLiteral("Nb Max = ")
-                              + DisplayRange::countText(main->NbreMax, main->CheckBoxFormatAuto->isChecked()));
-        main->CalculEnCours = false;
+        ui_->EditFieldFin->setText(QStringLiteral("Nb Max = ")
+                              + DisplayRange::countText(app_.NbreMax, mainWindow().formatAuto()));
+        calculating_.reset();
         return;
     }
-    ProgressWheel2->setVisible(true);
+    ui_->ProgressWheel2->setVisible(true);
     Fncts::DrapMenu = false;
-    App::instance()->EnableMenuBoutons();
-    main->ThrPn1 = bound;
+    app_.EnableMenuBoutons();
+    calculation_.setThrPn1(bound);
     startCalculation(bound);
 }
 
@@ -72,7 +71,7 @@ void WinNbresPremiers::startCalculation(std::uint64_t bound)
     // The list grows on the service's worker; its end comes back as
     // completion code 4 through the main window's hand-off timer, which waits
     // for any open dialog first.
-    calcTicket_ = App::instance()->Calculation().startGrowth(bound);
+    calcTicket_ = calculation_.startGrowth(bound);
 }
 
 void WinNbresPremiers::Calculation_HandedOver(const calculation::JobResult& result)
@@ -86,18 +85,17 @@ void WinNbresPremiers::Calculation_HandedOver(const calculation::JobResult& resu
 
 void WinNbresPremiers::ButtCalcPremsFin()
 {
-    WinMain* main = WinMain::instance();
     if (Fncts::ArretUrg) {
-        Ind_DerPrem = static_cast<std::int64_t>(main->Nbres_Premiers().count()) - 1;
-        EditFieldFin->setText(QString::number(main->Nbres_Premiers().last()));
+        Ind_DerPrem = static_cast<std::int64_t>(calculation_.count()) - 1;
+        ui_->EditFieldFin->setText(QString::number(calculation_.last()));
     } else {
-        EditFieldAffAu->setText(QStringLiteral("0"));
+        ui_->EditFieldAffAu->setText(QStringLiteral("0"));
         FaireListe(true, false);
     }
-    ProgressWheel2->setVisible(false);
+    ui_->ProgressWheel2->setVisible(false);
     Fncts::DrapMenu = true;
-    App::instance()->EnableMenuBoutons();
-    main->CalculEnCours = false;
+    app_.EnableMenuBoutons();
+    calculating_.reset();
 
     if (memoryFull_) {
         // The list keeps what was found; the user learns why it ends there.

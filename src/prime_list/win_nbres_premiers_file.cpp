@@ -12,7 +12,7 @@
 #include "number_text.h"
 #include "seams.h"
 #include "win_charg_sauv_nb1ers.h"
-#include "win_main.h"
+#include "ui_win_nbres_premiers.h"
 #include "win_nbres_premiers.h"
 
 namespace {
@@ -32,12 +32,12 @@ void WinNbresPremiers::PushButtonFichier_Pressed()
     // click never arrives: Ctrl stands in for Alt.
     const Qt::KeyboardModifiers held = Seams::keyboard().modifiers();
     const bool alt = held.testAnyFlags(Qt::AltModifier | Qt::ControlModifier);
-    Btn_Fich(Fncts::PasNil_Existe_Alias(App::instance()->FichNbPrems, true), alt, held.testFlag(Qt::ShiftModifier));
+    Btn_Fich(Fncts::PasNil_Existe_Alias(app_.FichNbPrems, true), alt, held.testFlag(Qt::ShiftModifier));
 }
 
 void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
 {
-    App* app = App::instance();
+    App* app = &app_;
     const FileButton::Action action = FileButton::decide(present, alt, shift);
     if (action == FileButton::Action::OpenInApp) {
         // The desktop's application for the file, never a command of ours.
@@ -71,12 +71,12 @@ void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
             Fncts::MyDialogLoad(app->FichNbPrems, Localisation::Txt_SelectFichierNbPrem(), filter, nullptr, true);
         if (!source.isNil()) {
             chosen = true;
-            ProgressWheel2->setVisible(true);
+            ui_->ProgressWheel2->setVisible(true);
             app->FichNbPrems = Fncts::GetItemMoT_f(source, false);
             loadPrimeFile();
-            EditFieldAffAu->setText(QStringLiteral("0"));
+            ui_->EditFieldAffAu->setText(QStringLiteral("0"));
             FaireListe(true, false);
-            ProgressWheel2->setVisible(false);
+            ui_->ProgressWheel2->setVisible(false);
         }
     }
 
@@ -93,29 +93,28 @@ void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
 
 void WinNbresPremiers::labelFileButton()
 {
-    App* app = App::instance();
+    App* app = &app_;
     if (Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
-        PushButtonFichier->setText(Localisation::Btn_ChangFich());
-        PushButtonFichier->setToolTip(displayText(Localisation::Btn_ChangFich_HT()));
-        StaticTextNbNbre1ers->setToolTip(Fncts::AbsPath_f(app->FichNbPrems, true));
+        ui_->PushButtonFichier->setText(Localisation::Btn_ChangFich());
+        ui_->PushButtonFichier->setToolTip(displayText(Localisation::Btn_ChangFich_HT()));
+        ui_->StaticTextNbNbre1ers->setToolTip(Fncts::AbsPath_f(app->FichNbPrems, true));
     } else {
-        PushButtonFichier->setText(Localisation::Btn_SauvFich());
-        PushButtonFichier->setToolTip(displayText(Localisation::Btn_SauvFich_HT()));
-        StaticTextNbNbre1ers->setToolTip(Localisation::Txt_PasDeFichNbPremSelect());
+        ui_->PushButtonFichier->setText(Localisation::Btn_SauvFich());
+        ui_->PushButtonFichier->setToolTip(displayText(Localisation::Btn_SauvFich_HT()));
+        ui_->StaticTextNbNbre1ers->setToolTip(Localisation::Txt_PasDeFichNbPremSelect());
     }
 }
 
 void WinNbresPremiers::DefNbreNbPparLigne()
 {
-    WinMain* main = WinMain::instance();
-    QString digits = EditFieldNbNbresLigne->text();
+    QString digits = ui_->EditFieldNbNbresLigne->text();
     digits.remove(QLatin1Char(' '));
     const double value = std::trunc(platform::Val(digits.toStdString()));
-    main->NbreNbPparLigne = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
-    if (main->NbreNbPparLigne != 0)
+    app_.NbreNbPparLigne = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
+    if (app_.NbreNbPparLigne != 0)
         return;
-    main->NbreNbPparLigne = 10;
-    EditFieldNbNbresLigne->setText(QStringLiteral("10"));
+    app_.NbreNbPparLigne = 10;
+    ui_->EditFieldNbNbresLigne->setText(QStringLiteral("10"));
     Fncts::BeepNbT(1);
     Fncts::MyDialogBox(Localisation::Txt_VsPouvPasMettre0(), QString(), Localisation::Btn_Ok(), QString(), QString(),
                        1, nullptr, true);
@@ -123,18 +122,16 @@ void WinNbresPremiers::DefNbreNbPparLigne()
 
 void WinNbresPremiers::loadPrimeFile()
 {
-    WinMain* main = WinMain::instance();
-    WinChargSauvNb1ers({main->Nb_NbrePcharg, main->NbreNbPparLigne}, this).LoadNb1ers();
+    WinChargSauvNb1ers(app_, calculation_, this).LoadNb1ers();
 }
 
 void WinNbresPremiers::savePrimeFile(const FolderItem& target)
 {
     // The progress window writes the prime file: the target takes its place
     // for the save and keeps it only once the list is there whole.
-    App* app = App::instance();
-    WinMain* main = WinMain::instance();
+    App* app = &app_;
     const FolderItem previous = app->FichNbPrems;
     app->FichNbPrems = target;
-    if (!WinChargSauvNb1ers({main->Nb_NbrePcharg, main->NbreNbPparLigne}, this).SaveNb1ers())
+    if (!WinChargSauvNb1ers(app_, calculation_, this).SaveNb1ers())
         app->FichNbPrems = previous;
 }

@@ -4,7 +4,8 @@
 
 #include "display_range.h"
 #include "localisation.h"
-#include "win_main.h"
+#include "app.h"
+#include "ui_win_nbres_premiers.h"
 #include "win_nbres_premiers.h"
 
 namespace {
@@ -18,25 +19,24 @@ bool isReturn(int key)
 
 void WinNbresPremiers::FaireListe(bool force, bool keepStart)
 {
-    WinMain* main = WinMain::instance();
-    const calculation::CalculationCore& primes = main->Nbres_Premiers();
+    const calculation::CalculationCore& primes = calculation_;
     const auto last = static_cast<std::int64_t>(primes.count()) - 1;
     if (Ind_DerPrem >= last && !force)
         return;
     Ind_DerPrem = last;
 
     const DisplayRange::Range range =
-        DisplayRange::correct(DisplayRange::indexFromField(EditFieldAffDu->text()),
-                              DisplayRange::indexFromField(EditFieldAffAu->text()), last, keepStart);
-    EditFieldAffDu->setText(QString::number(range.from + 1));
-    EditFieldAffAu->setText(QString::number(range.to + 1));
+        DisplayRange::correct(DisplayRange::indexFromField(ui_->EditFieldAffDu->text()),
+                              DisplayRange::indexFromField(ui_->EditFieldAffAu->text()), last, keepStart);
+    ui_->EditFieldAffDu->setText(QString::number(range.from + 1));
+    ui_->EditFieldAffAu->setText(QString::number(range.to + 1));
     const QString list = DisplayRange::listText(
         primes.range(static_cast<std::uint64_t>(range.from), static_cast<std::uint64_t>(range.to - range.from + 1)));
-    StaticTextNbNbre1ers->setText(
-        DisplayRange::countText(static_cast<std::uint64_t>(last) + 1, main->CheckBoxFormatAuto->isChecked())
+    ui_->StaticTextNbNbre1ers->setText(
+        DisplayRange::countText(static_cast<std::uint64_t>(last) + 1, mainWindow().formatAuto())
         + Localisation::Txt_NombresPremiers());
-    EditFieldFin->setText(QString::number(primes.last()));
-    TxtAreaListeNbres1ers->setPlainText(list);
+    ui_->EditFieldFin->setText(QString::number(primes.last()));
+    ui_->TxtAreaListeNbres1ers->setPlainText(list);
 }
 
 bool WinNbresPremiers::EditFieldAffDu_KeyDown(int key)

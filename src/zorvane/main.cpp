@@ -1,18 +1,40 @@
-// Start-up in its fixed order: the Qt application, the file types, the
-// application object with its version data and menu bar, its opening event,
-// and only then the main window, whose opening does the real start-up.
+// How the program is put together, and its start-up in its fixed order: the
+// Qt application, the file types, the application object with its version
+// data and menu bar, its opening event, and only then the main window, whose
+// opening does the real start-up.
+//
+// The layers, each a library that links only those below it:
+//   platform, engines       number text, tick clock, the number engines (no Qt)
+//   calculation             the shared prime list and its worker thread
+//   prime_file              the prime file's format and the atomic save
+//   common, widgets         Fncts, texts, seams; the custom controls
+//   app                     App: settings, menu bar, preferences, sounds, and
+//                           the small interfaces by which it knows the windows
+//   progress                the prime file's progress window
+//   main_window, prime_list, info_prefs   the windows, which never link each other
+//
+// Every window is made here or by the window that owns it, with App and the
+// calculation service handed to its constructor. The main window lives for
+// the whole run; the prime list window, the information window and the
+// preferences dialog are made anew each time App asks for them (below) and
+// discarded when they close; the progress window is made by the window that
+// loads or saves the prime file, for that task alone.
 #include <QApplication>
 #include <QIcon>
 #include <QMessageBox>
 
 #include <exception>
+#include <memory>
 
 #include "app.h"
+#include "calculation_service.h"
 #include "file_types.h"
 #include "fncts_dialogs.h"
 #include "qt_translations.h"
+#include "win_infos.h"
 #include "win_main.h"
 #include "win_nbres_premiers.h"
+#include "win_prefs.h"
 
 namespace {
 
@@ -58,6 +80,17 @@ QIcon windowIcon(App& app)
     return icon;
 }
 
+// App asks for the windows it does not know the class of; each is made anew.
+void makeWindowsOnRequest(App& app, calculation::CalculationService& calculation)
+{
+    QObject::connect(&app, &App::primeListWindowRequested, &app,
+                     [&app, &calculation] { WinNbresPremiers::open(app, calculation); });
+    QObject::connect(&app, &App::informationWindowRequested, &app, [&app] { (new WinInfos(app))->ShowModal(); });
+    QObject::connect(&app, &App::donationAppealRequested, &app,
+                     [&app] { (new WinInfos(app))->ShowDonationAppeal(); });
+    QObject::connect(&app, &App::preferencesDialogRequested, &app, [&app] { (new WinPrefs(app))->ShowModal(); });
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -71,14 +104,16 @@ int main(int argc, char** argv)
     try {
         FileTypes::_Initialize();
         App app;
+        calculation::CalculationService& calculation = app.Calculation();
         app.MenuBar1();
         app.bindMenuHandlers();
-        WinNbresPremiers::registerWithApp();
+        makeWindowsOnRequest(app, calculation);
         QApplication::setWindowIcon(windowIcon(app));
         // Sets the text encoding that the main window's opening reads the
         // preferences with, so it must run before that window exists.
         app.Event_Opening();
-        WinMain::instance();
+        const auto mainWindow = std::make_unique<WinMain>(app, calculation);
+        mainWindow->Event_Opening();
         // An error that notify() caught during the opening (in one of its
         // dialogs) ends the run here: exit() means nothing before exec().
         if (fatalErrorMet)

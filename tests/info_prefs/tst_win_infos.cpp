@@ -1,6 +1,6 @@
 // The information window: its form and opening, the links' press and release,
-// the donation buttons, the close guard on every road, the donation appeal's
-// styling and the logo of the current appearance.
+// the donation buttons, OK and Return as the ways out (tst_close_roads refuses
+// the others), the donation appeal's styling and the logo of the current appearance.
 #include <QApplication>
 #include <QEnterEvent>
 #include <QLabel>
@@ -19,8 +19,11 @@
 #include "maker_links.h"
 #include "win_infos.h"
 #include "windows_fixture.h"
+#include "window_controls.h"
 
-using InfoPrefsTests::WindowsFixture;
+using TestSupport::infosForm;
+
+using WindowsTests::WindowsFixture;
 
 class TstWinInfos : public QObject {
     Q_OBJECT
@@ -35,8 +38,6 @@ private slots:
     void releaseOpensOnlyInsideThePressedLink();
     void eachLinkOpensItsOwnAddress();
     void mailLinkCarriesTheEncodedSubject();
-    void everyOtherCloseRoadIsRefused_data();
-    void everyOtherCloseRoadIsRefused();
     void okAndReturnCloseAndRestoreTheBusyFlag_data();
     void okAndReturnCloseAndRestoreTheBusyFlag();
     void donationButtonsRecordTheAnswer_data();
@@ -59,13 +60,13 @@ void TstWinInfos::init()
 void TstWinInfos::cleanup()
 {
     // A window left open by a failed test goes with its guard.
-    delete QPointer<WinInfos>(WinInfos::instance()).data();
+    delete WindowsFixture::existing<WinInfos>();
     fixture_.reset();
 }
 
 WinInfos* TstWinInfos::openWindow()
 {
-    WinInfos* window = WinInfos::instance();
+    WinInfos* window = fixture_->open<WinInfos>();
     window->show();
     QApplication::setActiveWindow(window);
     if (!QTest::qWaitForWindowExposed(window))
@@ -123,24 +124,24 @@ void TstWinInfos::placesEveryControl()
 void TstWinInfos::openingWritesVersionCopyrightTextAndIcons()
 {
     Fncts::DrapMenu = true;
-    WinInfos* window = WinInfos::instance();
+    WinInfos* window = fixture_->open<WinInfos>();
     QVERIFY(!Fncts::DrapMenu);   // the interface is busy from the opening on
 
-    QCOMPARE(window->StaticTextVersion()->text(), QStringLiteral("v.1.5.7"));
-    QCOMPARE(window->StaticTextVersion()->toolTip(), Fncts::TypeCompil() + QStringLiteral(" - ") + Fncts::BuildStamp());
-    QCOMPARE(window->StTextCopRight()->text(), QStringLiteral(u"\u00A9 2024, Pellowin. Tous droits réservés."));
-    QCOMPARE(window->StaticTextNomProg()->text(), QStringLiteral("Zorvane"));
-    QCOMPARE(window->Web2()->text(), MakerLinks::webSite());
-    QCOMPARE(window->Email2()->text(), MakerLinks::mailAddress());
+    QCOMPARE(infosForm(window).StaticTextVersion->text(), QStringLiteral("v.1.5.7"));
+    QCOMPARE(infosForm(window).StaticTextVersion->toolTip(), Fncts::TypeCompil() + QStringLiteral(" - ") + Fncts::BuildStamp());
+    QCOMPARE(infosForm(window).StTextCopRight->text(), QStringLiteral(u"\u00A9 2024, Pellowin. Tous droits réservés."));
+    QCOMPARE(infosForm(window).StaticTextNomProg->text(), QStringLiteral("Zorvane"));
+    QCOMPARE(infosForm(window).Web2->text(), MakerLinks::webSite());
+    QCOMPARE(infosForm(window).Email2->text(), MakerLinks::mailAddress());
 
-    const QString text = window->TexteInfo()->toPlainText();
+    const QString text = infosForm(window).TexteInfo->toPlainText();
     QVERIFY(text.startsWith(Localisation::Infos_Texte()));
     const QString notice = text.mid(Localisation::Infos_Texte().size());
     for (const char* part : {"Qt", "LGPL v3", "libprimesieve", "BSD", "OpenSSL", "Apache License 2.0"})
         QVERIFY2(notice.contains(QLatin1String(part)), part);
 
     // Both donation buttons carry a face of their size less one point each side.
-    for (const BevelButton* button : {window->BevButtDon(), window->BevButtDejDon()}) {
+    for (const BevelButton* button : {infosForm(window).BevButtDon, infosForm(window).BevButtDejDon}) {
         const QImage face = button->Icon().toImage();
         QCOMPARE(face.size(), button->size() - QSize(2, 2));
         QCOMPARE(face.pixelColor(0, 0), QColor(0xFF, 0xE8, 0xB8));
@@ -148,7 +149,7 @@ void TstWinInfos::openingWritesVersionCopyrightTextAndIcons()
         QCOMPARE(button->IconDeltaX(), -1);
         QCOMPARE(button->IconDeltaY(), 0);
     }
-    QCOMPARE(window->BevButtDon()->text(), QStringLiteral(u"Faire un don…"));
+    QCOMPARE(infosForm(window).BevButtDon->text(), QStringLiteral(u"Faire un don…"));
     QCOMPARE(window->LabBlockUI(0)->text(), QStringLiteral(" "));
     QCOMPARE(window->LabBlockUI(1)->text(), QStringLiteral(" "));
     QVERIFY(window->LabBlockUI(2) == nullptr);
@@ -178,7 +179,7 @@ void TstWinInfos::releaseOpensOnlyInsideThePressedLink()
     QFETCH(bool, opens);
     WinInfos* window = openWindow();
     QVERIFY(window);
-    QLabel* link = window->Web2();
+    QLabel* link = infosForm(window).Web2;
     const QList<QUrl> expected{QUrl(MakerLinks::webSite())};
 
     QEnterEvent enter(QPointF(5, 5), link->mapTo(window, QPointF(5, 5)), link->mapToGlobal(QPointF(5, 5)));
@@ -212,9 +213,9 @@ void TstWinInfos::eachLinkOpensItsOwnAddress()
 {
     WinInfos* window = openWindow();
     QVERIFY(window);
-    QTest::mouseClick(window->Web2(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(window->Email2(), Qt::LeftButton, {}, QPoint(5, 5));
-    QTest::mouseClick(window->CanvDevLogo(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).Web2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).Email2, Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).CanvDevLogo, Qt::LeftButton, {}, QPoint(5, 5));
     const QList<QUrl> expected{QUrl(MakerLinks::webSite()),
                                InfoLinks::mailLink(MakerLinks::mailAddress(), WinInfos::MailSubject()),
                                QUrl(MakerLinks::devToolSite())};
@@ -227,7 +228,7 @@ void TstWinInfos::mailLinkCarriesTheEncodedSubject()
 {
     WinInfos* window = openWindow();
     QVERIFY(window);
-    QTest::mouseClick(window->Email2(), Qt::LeftButton, {}, QPoint(5, 5));
+    QTest::mouseClick(infosForm(window).Email2, Qt::LeftButton, {}, QPoint(5, 5));
     QCOMPARE(fixture_->seams.urlOpener.opened.size(), 1);
     const QUrl mail = fixture_->seams.urlOpener.opened.first();
     const QString subject = QStringLiteral("A propos de Zorvane v.1.5.7 ") + Fncts::TypeCompil() + QStringLiteral(" - ")
@@ -241,40 +242,6 @@ void TstWinInfos::mailLinkCarriesTheEncodedSubject()
     QVERIFY(address.contains("%40"));
     QVERIFY(!encoded.contains(' '));
     QVERIFY(encoded.contains("%C2%A0"));   // the build stamp's no-break spaces
-}
-
-void TstWinInfos::everyOtherCloseRoadIsRefused_data()
-{
-    QTest::addColumn<int>("road");
-    QTest::newRow("Escape") << 0;
-    QTest::newRow("close request") << 1;
-    QTest::newRow("application quitting") << 2;
-    QTest::newRow("reject") << 3;
-}
-
-void TstWinInfos::everyOtherCloseRoadIsRefused()
-{
-    QFETCH(int, road);
-    WinInfos* window = openWindow();
-    QVERIFY(window);
-    switch (road) {
-    case 0:
-        QTest::keyClick(window, Qt::Key_Escape);
-        break;
-    case 1:
-        QVERIFY(!window->close());
-        break;
-    case 2:
-        QApplication::closeAllWindows();
-        break;
-    default:
-        window->reject();
-        break;
-    }
-    QCOMPARE(fixture_->seams.beeper.count(), 1);
-    QVERIFY(window->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QCOMPARE(WinInfos::instance(), window);
 }
 
 void TstWinInfos::okAndReturnCloseAndRestoreTheBusyFlag_data()
@@ -297,9 +264,9 @@ void TstWinInfos::okAndReturnCloseAndRestoreTheBusyFlag()
         if (byReturn)
             QTest::keyClick(window, Qt::Key_Return);
         else
-            QTest::mouseClick(window->BoutonOk(), Qt::LeftButton);
+            QTest::mouseClick(infosForm(window).BoutonOk, Qt::LeftButton);
     };
-    QPointer<WinInfos> window(WinInfos::instance());
+    QPointer<WinInfos> window(fixture_->open<WinInfos>());
     window->ShowModal();
     QVERIFY(window.isNull());   // discarded at its close
     QCOMPARE(Fncts::DrapMenu, drapMenu);
@@ -319,11 +286,11 @@ void TstWinInfos::donationButtonsRecordTheAnswer()
 {
     QFETCH(bool, donate);
     fixture_->seams.urlOpener.result = false;   // even when no browser opens
-    QPointer<WinInfos> window(WinInfos::instance());
-    window->BevButtDejDon()->setVisible(true);
+    QPointer<WinInfos> window(fixture_->open<WinInfos>());
+    infosForm(window).BevButtDejDon->setVisible(true);
     fixture_->modals.onShown = [donate](QDialog* dialog) {
         auto* window = static_cast<WinInfos*>(dialog);
-        QTest::mouseClick(donate ? window->BevButtDon() : window->BevButtDejDon(), Qt::LeftButton);
+        QTest::mouseClick(donate ? infosForm(window).BevButtDon : infosForm(window).BevButtDejDon, Qt::LeftButton);
     };
     window->ShowModal();
     QVERIFY(window.isNull());
@@ -342,7 +309,7 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
     bool alreadyGivenShown = false;
     fixture_->modals.onShown = [&](QDialog* dialog) {
         auto* window = static_cast<WinInfos*>(dialog);
-        QTextEdit* text = window->TexteInfo();
+        QTextEdit* text = infosForm(window).TexteInfo;
         shownText = text->toPlainText();
         QTextCursor at(text->document());
         at.setPosition(1);
@@ -355,10 +322,10 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
         restSize = QFontInfo(at.charFormat().font()).pixelSize();
         QCOMPARE(text->textCursor().position(), 0);
         QVERIFY(!text->textCursor().hasSelection());
-        alreadyGivenShown = window->BevButtDejDon()->isVisible();
-        QTest::mouseClick(window->BoutonOk(), Qt::LeftButton);
+        alreadyGivenShown = infosForm(window).BevButtDejDon->isVisible();
+        QTest::mouseClick(infosForm(window).BoutonOk, Qt::LeftButton);
     };
-    WinInfos::instance()->ShowDonationAppeal();
+    fixture_->open<WinInfos>()->ShowDonationAppeal();
 
     const QString appeal = Localisation::Infos_Text_Don();
     QCOMPARE(shownText, QStringLiteral(u"Faire un don…\n\n") + QString(appeal).replace(QLatin1Char('\r'), QLatin1Char('\n')));
@@ -369,9 +336,9 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
     QVERIFY(alreadyGivenShown);
 
     // A window opened afterwards starts again from its design.
-    WinInfos* again = WinInfos::instance();
-    QVERIFY(!again->BevButtDejDon()->isVisibleTo(again));
-    QVERIFY(again->TexteInfo()->toPlainText().startsWith(Localisation::Infos_Texte()));
+    WinInfos* again = fixture_->open<WinInfos>();
+    QVERIFY(!infosForm(again).BevButtDejDon->isVisibleTo(again));
+    QVERIFY(infosForm(again).TexteInfo->toPlainText().startsWith(Localisation::Infos_Texte()));
 }
 
 void TstWinInfos::logoFollowsTheAppearance_data()
@@ -395,11 +362,11 @@ void TstWinInfos::logoFollowsTheAppearance()
     // The appearance changes while the window is open: the next paint follows it.
     QApplication::setPalette(colours);
     QCoreApplication::sendPostedEvents();   // the palette reaches the widgets by posted events
-    const QImage logo = window->CanvDevLogo()->grab().toImage();
+    const QImage logo = infosForm(window).CanvDevLogo->grab().toImage();
     QApplication::setPalette(original);
     QCOMPARE(logo.pixelColor(36, 12), ink);   // inside the first stroke of the logo
     // The icon is drawn at the top.
-    QVERIFY(window->CanvIcon()->grab().toImage().pixelColor(64, 64) != window->palette().color(QPalette::Window));
+    QVERIFY(infosForm(window).CanvIcon->grab().toImage().pixelColor(64, 64) != window->palette().color(QPalette::Window));
 }
 
 QTEST_MAIN(TstWinInfos)

@@ -1,6 +1,6 @@
 // The preferences dialog: its form, its place on the main window, OK storing
-// both settings and Cancel (or Escape) dropping them, what it shows at its
-// opening, and the close guard on every other road.
+// both settings and Cancel (or Escape) dropping them, and what it shows at its
+// opening (tst_close_roads refuses every other road out).
 #include <QApplication>
 #include <QCheckBox>
 #include <QLabel>
@@ -15,8 +15,11 @@
 #include "sound.h"
 #include "win_prefs.h"
 #include "windows_fixture.h"
+#include "window_controls.h"
 
-using InfoPrefsTests::WindowsFixture;
+using TestSupport::prefsForm;
+
+using WindowsTests::WindowsFixture;
 
 class TstWinPrefs : public QObject {
     Q_OBJECT
@@ -32,8 +35,6 @@ private slots:
     void opensWithTheStoredSettings();
     void okStoresAndCancelDrops_data();
     void okStoresAndCancelDrops();
-    void everyOtherCloseRoadIsRefused_data();
-    void everyOtherCloseRoadIsRefused();
 
 private:
     std::unique_ptr<WindowsFixture> fixture_;
@@ -51,7 +52,7 @@ void TstWinPrefs::init()
 
 void TstWinPrefs::cleanup()
 {
-    delete QPointer<WinPrefs>(WinPrefs::instance()).data();
+    delete WindowsFixture::existing<WinPrefs>();
     fixture_.reset();
     mainWindow_.reset();
 }
@@ -76,7 +77,7 @@ void TstWinPrefs::placesEveryControl()
 {
     QFETCH(QString, className);
     QFETCH(QRect, geometry);
-    WinPrefs* dialog = WinPrefs::instance();
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
     const auto* control = dialog->findChild<QWidget*>(QString::fromLatin1(QTest::currentDataTag()));
     QVERIFY(control);
     QCOMPARE(QString::fromLatin1(control->metaObject()->className()), className);
@@ -87,11 +88,11 @@ void TstWinPrefs::placesEveryControl()
     const Qt::WindowFlags flags = dialog->windowFlags();
     QVERIFY(!flags.testFlag(Qt::WindowCloseButtonHint) && !flags.testFlag(Qt::WindowMinMaxButtonsHint));
     QCOMPARE(dialog->windowTitle(), QStringLiteral(u"Préférences"));
-    QCOMPARE(dialog->CheckBoxAutoUpdt()->text(), QStringLiteral(u"Vérifier automatiquement les mises à jour"));
-    QCOMPARE(dialog->StTextVolume()->text(), QStringLiteral("Effets sonores :"));
-    QCOMPARE(dialog->SliderVol()->minimum(), 0);
-    QCOMPARE(dialog->SliderVol()->maximum(), 100);
-    QCOMPARE(dialog->SliderVol()->pageStep(), 20);
+    QCOMPARE(prefsForm(dialog).CheckBoxAutoUpdt->text(), QStringLiteral(u"Vérifier automatiquement les mises à jour"));
+    QCOMPARE(prefsForm(dialog).StTextVolume->text(), QStringLiteral("Effets sonores :"));
+    QCOMPARE(prefsForm(dialog).SliderVol->minimum(), 0);
+    QCOMPARE(prefsForm(dialog).SliderVol->maximum(), 100);
+    QCOMPARE(prefsForm(dialog).SliderVol->pageStep(), 20);
     QVERIFY(!dialog->LabBlockUI(0)->isVisibleTo(dialog) && dialog->LabBlockUI(2) == nullptr);
 }
 
@@ -111,7 +112,7 @@ void TstWinPrefs::placedBelowTheTopOfTheMainWindow()
     QFETCH(QRect, mainWindow);
     QFETCH(QPoint, expected);
     mainWindow_->setGeometry(mainWindow);
-    WinPrefs* dialog = WinPrefs::instance();
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
     QCOMPARE(dialog->geometry().topLeft(), expected);
 }
 
@@ -130,10 +131,10 @@ void TstWinPrefs::opensWithTheStoredSettings()
     QFETCH(bool, autoCheck);
     fixture_->app.DefVolSon(volume, true);
     fixture_->app.AutoCheckUpdt = autoCheck;
-    WinPrefs* dialog = WinPrefs::instance();
-    QCOMPARE(dialog->SliderVol()->value(), volume);
-    QCOMPARE(dialog->SliderVol()->toolTip(), QString::number(volume));
-    QCOMPARE(dialog->CheckBoxAutoUpdt()->isChecked(), autoCheck);
+    WinPrefs* dialog = fixture_->open<WinPrefs>();
+    QCOMPARE(prefsForm(dialog).SliderVol->value(), volume);
+    QCOMPARE(prefsForm(dialog).SliderVol->toolTip(), QString::number(volume));
+    QCOMPARE(prefsForm(dialog).CheckBoxAutoUpdt->isChecked(), autoCheck);
     // Reading the settings changes nothing.
     QCOMPARE(fixture_->app.DefVolSon(-1, false), qint16(volume));
 }
@@ -165,25 +166,25 @@ void TstWinPrefs::okStoresAndCancelDrops()
     fixture_->modals.onShown = [&](QDialog* shown) {
         auto* dialog = static_cast<WinPrefs*>(shown);
         QVERIFY(!Fncts::DrapMenu);
-        dialog->CheckBoxAutoUpdt()->setChecked(true);
-        dialog->SliderVol()->setValue(newVolume);
-        tooltip = dialog->SliderVol()->toolTip();
+        prefsForm(dialog).CheckBoxAutoUpdt->setChecked(true);
+        prefsForm(dialog).SliderVol->setValue(newVolume);
+        tooltip = prefsForm(dialog).SliderVol->toolTip();
         switch (answer) {
         case 0:
-            QTest::mouseClick(dialog->PushButtOk(), Qt::LeftButton);
+            QTest::mouseClick(prefsForm(dialog).PushButtOk, Qt::LeftButton);
             break;
         case 1:
             QTest::keyClick(dialog, Qt::Key_Return);
             break;
         case 2:
-            QTest::mouseClick(dialog->PushButtAnnuler(), Qt::LeftButton);
+            QTest::mouseClick(prefsForm(dialog).PushButtAnnuler, Qt::LeftButton);
             break;
         default:
             QTest::keyClick(dialog, Qt::Key_Escape);
             break;
         }
     };
-    QPointer<WinPrefs> dialog(WinPrefs::instance());
+    QPointer<WinPrefs> dialog(fixture_->open<WinPrefs>());
     dialog->ShowModal();
 
     QVERIFY(dialog.isNull());
@@ -195,37 +196,6 @@ void TstWinPrefs::okStoresAndCancelDrops()
     QCOMPARE(app.Zoum()->volume(), volume);
     QCOMPARE(Fncts::DrapMenu, drapMenu);
     QCOMPARE(fixture_->seams.beeper.count(), 0);
-}
-
-void TstWinPrefs::everyOtherCloseRoadIsRefused_data()
-{
-    QTest::addColumn<int>("road");
-    QTest::newRow("close request") << 0;
-    QTest::newRow("application quitting") << 1;
-    QTest::newRow("reject") << 2;
-}
-
-void TstWinPrefs::everyOtherCloseRoadIsRefused()
-{
-    QFETCH(int, road);
-    WinPrefs* dialog = WinPrefs::instance();
-    dialog->show();
-    QVERIFY(QTest::qWaitForWindowExposed(dialog));
-    switch (road) {
-    case 0:
-        QVERIFY(!dialog->close());
-        break;
-    case 1:
-        QApplication::closeAllWindows();
-        break;
-    default:
-        dialog->reject();
-        break;
-    }
-    QCOMPARE(fixture_->seams.beeper.count(), 1);
-    QVERIFY(dialog->isVisible());
-    QVERIFY(!Fncts::DrapMenu);
-    QCOMPARE(WinPrefs::instance(), dialog);
 }
 
 QTEST_MAIN(TstWinPrefs)

@@ -7,6 +7,9 @@
 #include "fncts_flags.h"
 #include "localisation.h"
 #include "started_program.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -32,9 +35,9 @@ private slots:
 
     void wordsReadTheCurrencyFieldAndTheLimitText()
     {
-        window_->EditFieldMonnaies->setText(QStringLiteral("euros"));
+        mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("euros"));
         QCOMPARE(window_->ConvNbreLettresFr(QStringLiteral("1000000"), false), QStringLiteral("un million d'"));
-        window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
+        mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("dollars"));
         QCOMPARE(window_->ConvNbreLettresFr(QStringLiteral("1000000"), false), QStringLiteral("un million de "));
         QCOMPARE(window_->ConvNbreLettresFr(QStringLiteral("80"), true), QStringLiteral("huitante "));
         QCOMPARE(window_->ConvNbreLettresEn(QStringLiteral("1234567890")), Localisation::Txt_EntrerNbreAuDessousDe());
@@ -43,15 +46,16 @@ private slots:
     void primeEnginesWorkOnTheSharedList()
     {
         Fncts::ArretUrg = false;
-        WinMain::Calculation().resetToSeed();
+        WinMain::instance()->Calculation().resetToSeed();
         window_->DecompPremCalc(606, false);
         QCOMPARE(window_->Factors(), (std::vector<std::uint64_t>{2, 3, 101}));
         QCOMPARE(window_->Nbres_Premiers().last(), std::uint64_t{101});
         QCOMPARE(window_->NbresPremCalc(0, false), std::uint64_t{103});
         QVERIFY(!window_->MemoryFull());
 
-        // A timed run whose deadline has passed stops and says so.
-        window_->TicksFinCalc = -1;
+        // A timed run whose deadline has passed stops and says so: the clock
+        // is far beyond any deadline the window has set.
+        const TestSupport::ManualTickSource clock(std::int64_t{1} << 40);
         window_->DecompPremCalc(999999999989ULL, true);
         QCOMPARE(window_->Factors(), std::vector<std::uint64_t>{0});
         QVERIFY(Fncts::ArretUrg);

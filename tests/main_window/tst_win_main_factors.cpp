@@ -14,6 +14,9 @@
 #include "masked_line_edit.h"
 #include "progress_wheel.h"
 #include "started_program.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 using TestSupport::HeldCalculation;
@@ -50,8 +53,8 @@ private:
     void setNumber(const QString& text, bool grouped = true)
     {
         Fncts::AinitProg = false;
-        window_->CheckBoxFormatAuto->setChecked(grouped);
-        window_->EditFieldNbre->setText(text);
+        mainForm(window_).CheckBoxFormatAuto->setChecked(grouped);
+        mainForm(window_).EditFieldNbre->setText(text);
         Fncts::AinitProg = true;
     }
 
@@ -87,11 +90,11 @@ void TstWinMainFactors::showsTheFactorsOrRefuses()
     QFETCH(bool, grouped);
     setNumber(number, grouped);
     window_->DecompPremDeb(false);
-    QTRY_VERIFY(!window_->CalculEnCours);
-    QTEST(window_->TxtAreaDecomp1er->toPlainText(), "shown");
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
+    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QTEST(mainForm(window_).TxtAreaDecomp1er->toPlainText(), "shown");
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!window_->ProgressWheel1->isVisible());
+    QVERIFY(!mainForm(window_).ProgressWheel1->isVisible());
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
 
@@ -100,26 +103,26 @@ void TstWinMainFactors::theLastKnownPrimeChoosesTheRoad()
     // 8 is not below the last known prime, 7: the quick attempt, done on return.
     setNumber(QStringLiteral("8"));
     window_->DecompPremDeb(false);
-    QVERIFY(!window_->CalculEnCours);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 2"));
+    QVERIFY(!window_->Calculation().CalculEnCours());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 2"));
 
     // 6 is below it: the background road, with the busy look until the hand-off.
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
-    QVERIFY(window_->CalculEnCours);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), waiting);
-    QVERIFY(window_->ProgressWheel1->isVisible());
+    QVERIFY(window_->Calculation().CalculEnCours());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
+    QVERIFY(mainForm(window_).ProgressWheel1->isVisible());
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(!window_->PushButtonPressPapPrem->isEnabled());
-    QVERIFY(window_->EditFieldNbre->isEnabled() && window_->EditFieldBaseOrg->isEnabled());
+    QVERIFY(!mainForm(window_).PushButtonPressPapPrem->isEnabled());
+    QVERIFY(mainForm(window_).EditFieldNbre->isEnabled() && mainForm(window_).EditFieldBaseOrg->isEnabled());
     held.release();
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
-    QVERIFY(!window_->CalculEnCours);
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
+    QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(window_->PushButtonPressPapPrem->isEnabled());
-    QVERIFY(!window_->ProgressWheel1->isVisible());
-    QCOMPARE(window_->ThrNo, std::int16_t{3});
+    QVERIFY(mainForm(window_).PushButtonPressPapPrem->isEnabled());
+    QVERIFY(!mainForm(window_).ProgressWheel1->isVisible());
+    QCOMPARE(window_->ThrNo(), std::int16_t{3});
 }
 
 void TstWinMainFactors::aPassedDeadlineInvitesToDecompose()
@@ -130,77 +133,77 @@ void TstWinMainFactors::aPassedDeadlineInvitesToDecompose()
     clock.setAutoAdvance(60);
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(false);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), invitation);
-    QVERIFY(window_->PushButtDecomposer->isEnabled());
-    QVERIFY(!window_->CalculEnCours);
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
+    QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::ArretUrg);
 
     // The Decompose button runs it in the background, without a deadline.
-    HeldCalculation held(WinMain::Calculation());
-    QTest::mouseClick(window_->PushButtDecomposer, Qt::LeftButton);
+    HeldCalculation held(WinMain::instance()->Calculation());
+    QTest::mouseClick(mainForm(window_).PushButtDecomposer, Qt::LeftButton);
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), waiting);
-    QVERIFY(window_->ProgressWheel1->isVisible());
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
+    QVERIFY(mainForm(window_).ProgressWheel1->isVisible());
     held.release();
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("999 999 999 989"));
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("999 999 999 989"));
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
 }
 
 void TstWinMainFactors::escapeStopsABackgroundRunOnce()
 {
     // Escape while nothing runs: no stop request.
-    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Escape);
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Escape);
     QVERIFY(!Fncts::ArretUrg);
 
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
     QTRY_VERIFY(held.holding());
-    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Escape);
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), invitation);
-    QVERIFY(window_->PushButtDecomposer->isEnabled());
-    QVERIFY(!window_->CalculEnCours);
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
+    QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
-    QVERIFY(!window_->ProgressWheel1->isVisible());
+    QVERIFY(!mainForm(window_).ProgressWheel1->isVisible());
 }
 
 void TstWinMainFactors::typingWaitsForTheBackgroundRun()
 {
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
-    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
-    window_->FocusNbre = true;
-    QTest::keyClicks(window_->EditFieldNbre, QStringLiteral("0"));
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    window_->typing().FocusNbre = true;
+    QTest::keyClicks(mainForm(window_).EditFieldNbre, QStringLiteral("0"));
     QTest::qWait(80);
     // The recalculation is re-armed while the run lasts.
-    QVERIFY(window_->TimerTempo->isActive());
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), waiting);
+    QVERIFY(mainForm(window_).TimerTempo->isActive());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
     held.release();
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("3C"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("3C"));
 }
 
 void TstWinMainFactors::aResultWaitsForTheOpenDialog()
 {
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
 
     bool shownDuringDialog = true;
     program_.seams.dialogs.onShow = [&] {
         held.release();
-        WinMain::Calculation().waitUntilIdle();
+        WinMain::instance()->Calculation().waitUntilIdle();
         // A modal dialog runs the event loop: the hand-off fires and waits.
         QTest::qWait(150);
-        shownDuringDialog = window_->TxtAreaDecomp1er->toPlainText() != waiting;
+        shownDuringDialog = mainForm(window_).TxtAreaDecomp1er->toPlainText() != waiting;
     };
     Fncts::MyDialogBox(QStringLiteral("question"), QString(), QStringLiteral("Ok"), QString(), QString(), 0, nullptr);
     program_.seams.dialogs.onShow = nullptr;
     QVERIFY(!shownDuringDialog);
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
 }
 
 void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
@@ -208,16 +211,16 @@ void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
     setNumber(QStringLiteral("6"));
     window_->DecompPremDeb(false);
     // The job has found the factors; its hand-off has not run yet.
-    WinMain::Calculation().waitUntilIdle();
+    WinMain::instance()->Calculation().waitUntilIdle();
     Fncts::ArretUrg = true;
-    QTRY_VERIFY(!window_->CalculEnCours);
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), invitation);
-    QVERIFY(window_->PushButtDecomposer->isEnabled());
+    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
 }
 
 void TstWinMainFactors::quittingStopsTheRunThenQuits()
 {
-    HeldCalculation held(WinMain::Calculation());
+    HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
     QTRY_VERIFY(held.holding());
@@ -228,7 +231,7 @@ void TstWinMainFactors::quittingStopsTheRunThenQuits()
     QCOMPARE(program_.seams.dialogs.messages.first().action, QStringLiteral("Stopper et quitter"));
     QVERIFY(Fncts::ArretUrg);
     QCOMPARE(runUntilQuit(), 0);
-    QVERIFY(!WinMain::Calculation().running());
+    QVERIFY(!WinMain::instance()->Calculation().running());
     QVERIFY(program_.app.DrapOkQuit);
 }
 

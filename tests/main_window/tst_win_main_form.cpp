@@ -20,6 +20,9 @@
 #include "segmented_button.h"
 #include "started_program.h"
 #include "url_connection.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using MainWindowTests::StartedProgram;
 
@@ -173,8 +176,8 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
 {
     QApplication::setActiveWindow(window_);
     QVERIFY(QTest::qWaitForWindowActive(window_));
-    window_->EditFieldNbre->setFocus();
-    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
+    mainForm(window_).EditFieldNbre->setFocus();
+    QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
 
     // The named control that holds the focus (a radio button stands for its group).
     const auto focusedControl = [] {
@@ -196,19 +199,19 @@ void TstWinMainForm::tabVisitsTheInputsInOrder()
 
     // The group is one stop, on the selected button, whichever it is and
     // however it was chosen; backwards too.
-    RadioGroup* alphabet = window_->RadGrp09AZ;
-    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
+    RadioGroup* alphabet = mainForm(window_).RadGrp09AZ;
+    QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
     for (int selected : {1, 0, 1}) {
         alphabet->setSelectedIndex(selected);
-        window_->EditFieldBaseOrg->setFocus();
+        mainForm(window_).EditFieldBaseOrg->setFocus();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
         QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
-        QCOMPARE(QApplication::focusWidget(), window_->EditFieldMonnaies);
+        QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldMonnaies);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
         QCOMPARE(QApplication::focusWidget(), alphabet->button(selected));
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab);
-        QCOMPARE(QApplication::focusWidget(), window_->EditFieldBaseOrg);
+        QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldBaseOrg);
     }
 }
 
@@ -216,8 +219,9 @@ void TstWinMainForm::fieldsTakePastesOfAnyLength()
 {
     const QString longText(40'000, QLatin1Char('7'));
     QGuiApplication::clipboard()->setText(longText);
-    for (QLineEdit* field : {window_->EditFieldBaseOrg, window_->EditFieldMonnaies, window_->EditFieldMonnaie,
-                             window_->EditFieldCentimes, window_->EditFieldCentime}) {
+    const auto form = mainForm(window_);
+    for (QLineEdit* field : {form.EditFieldBaseOrg, form.EditFieldMonnaies, form.EditFieldMonnaie, form.EditFieldCentimes,
+                             form.EditFieldCentime}) {
         const QString before = field->text();
         field->clear();
         field->paste();
@@ -243,7 +247,7 @@ void TstWinMainForm::keepsFieldColoursInTheDarkAppearance()
         QCOMPARE(control->palette().color(QPalette::Active, QPalette::Base), QColor(Qt::white));
         QCOMPARE(control->palette().color(QPalette::Active, QPalette::Text), QColor(Qt::black));
     }
-    QCOMPARE(window_->StaticTextEnBase10->palette().color(QPalette::WindowText), QColor(Qt::black));
+    QCOMPARE(mainForm(window_).StaticTextEnBase10->palette().color(QPalette::WindowText), QColor(Qt::black));
     QApplication::setPalette(light);
 }
 
@@ -262,29 +266,29 @@ void TstWinMainForm::drawsTheCopySign()
 
 void TstWinMainForm::fixesDesignTexts()
 {
-    QCOMPARE(window_->RadGrp09AZ->button(0)->text(), QStringLiteral("01…89AB…YZ"));
-    QCOMPARE(window_->RadGrp09AZ->button(1)->text(), QStringLiteral("AB…YZ01…89"));
-    QCOMPARE(window_->CheckBoxTrUnion->text(), QStringLiteral("-"));
-    QCOMPARE(window_->GroupBoxLettre->title(), QStringLiteral("Conversion en Lettres"));
-    QCOMPARE(window_->GroupBox1->title(), QStringLiteral("Conversion de Base"));
-    QCOMPARE(window_->GroupBox2->title(), QStringLiteral("Décomposition en Nombres Premiers"));
-    QCOMPARE(window_->PushButtDecomposer->text(), QStringLiteral("Décomposer"));
-    QVERIFY(!window_->PushButtDecomposer->isEnabled());
-    QCOMPARE(window_->CheckBoxMajusc->text(), QStringLiteral("Première lettre en majuscule"));
-    QCOMPARE(window_->CheckBoxFormatAuto->text(), QStringLiteral("Format Auto"));
-    QCOMPARE(window_->SegButtListNb1ers->segmentCount(), 1);
-    QCOMPARE(window_->EditFieldNbre->mask(), QStringLiteral("999999999999.99"));
-    QVERIFY(window_->EditFieldBaseDest->isReadOnly());
-    QVERIFY(window_->TxtAreaLettres->isReadOnly() && window_->TxtAreaDecomp1er->isReadOnly());
+    QCOMPARE(mainForm(window_).RadGrp09AZ->button(0)->text(), QStringLiteral("01…89AB…YZ"));
+    QCOMPARE(mainForm(window_).RadGrp09AZ->button(1)->text(), QStringLiteral("AB…YZ01…89"));
+    QCOMPARE(mainForm(window_).CheckBoxTrUnion->text(), QStringLiteral("-"));
+    QCOMPARE(mainForm(window_).GroupBoxLettre->title(), QStringLiteral("Conversion en Lettres"));
+    QCOMPARE(mainForm(window_).GroupBox1->title(), QStringLiteral("Conversion de Base"));
+    QCOMPARE(mainForm(window_).GroupBox2->title(), QStringLiteral("Décomposition en Nombres Premiers"));
+    QCOMPARE(mainForm(window_).PushButtDecomposer->text(), QStringLiteral("Décomposer"));
+    QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
+    QCOMPARE(mainForm(window_).CheckBoxMajusc->text(), QStringLiteral("Première lettre en majuscule"));
+    QCOMPARE(mainForm(window_).CheckBoxFormatAuto->text(), QStringLiteral("Format Auto"));
+    QCOMPARE(mainForm(window_).SegButtListNb1ers->segmentCount(), 1);
+    QCOMPARE(mainForm(window_).EditFieldNbre->mask(), QStringLiteral("999999999999.99"));
+    QVERIFY(mainForm(window_).EditFieldBaseDest->isReadOnly());
+    QVERIFY(mainForm(window_).TxtAreaLettres->isReadOnly() && mainForm(window_).TxtAreaDecomp1er->isReadOnly());
     QVERIFY(window_->LabBlockUI(0) != nullptr && window_->LabBlockUI(1) != nullptr);
     QVERIFY(window_->LabBlockUI(2) == nullptr);
     QVERIFY(!window_->LabBlockUI(0)->isVisible());
-    QCOMPARE(window_->NbreNbPparLigne, std::int16_t(10));
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
 }
 
 void TstWinMainForm::pressTogglesTheListSegment()
 {
-    SegmentedButton* list = window_->SegButtListNb1ers;
+    SegmentedButton* list = mainForm(window_).SegButtListNb1ers;
     QSignalSpy pressed(list, &SegmentedButton::pressed);
     auto* segment = list->findChild<QPushButton*>();
     QCOMPARE(segment->text(), QStringLiteral("Liste Nb 1ers"));

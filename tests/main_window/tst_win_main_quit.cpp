@@ -16,6 +16,9 @@
 #include "service_list.h"
 #include "started_program.h"
 #include "win_charg_sauv_nb1ers.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -51,9 +54,9 @@ private:
 namespace {
 
 // Ends the calculation after ms, as the hand-off of a finished thread would.
-void endCalculationAfter(WinMain* window, int ms)
+void endCalculationAfter(StartedProgram& program, WinMain* window, int ms)
 {
-    QTimer::singleShot(ms, window, [window] { window->CalculEnCours = false; });
+    QTimer::singleShot(ms, window, [&program] { program.setCalculEnCours(false); });
 }
 
 const QByteArray oldPrimeFile = "Nombre de Nombres Premiers : 4\n2\t3\t5\t7\n";
@@ -107,13 +110,13 @@ void TstWinMainQuit::approvesACloseAndWritesThePreferencesOnce_data()
 void TstWinMainQuit::approvesACloseAndWritesThePreferencesOnce()
 {
     QFETCH(bool, primeListShown);
-    window_->SegButtListNb1ers->setSegmentSelected(0, primeListShown);
+    mainForm(window_).SegButtListNb1ers->setSegmentSelected(0, primeListShown);
 
     QVERIFY(!window_->close());   // the close itself is always turned into the quit timer's
     QVERIFY(program_->app.DrapOkQuit);
     QVERIFY(!Fncts::AinitProg);
     QVERIFY(!Fncts::DrapMenu);
-    QVERIFY(window_->TimerQuit->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QCOMPARE(program_->seams.beeper.count(), 0);
     const QString written = prefsText();
@@ -134,7 +137,7 @@ void TstWinMainQuit::refusesWhileTheInterfaceIsBusy()
     QCOMPARE(program_->seams.beeper.count(), 1);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(!program_->app.DrapOkQuit);
-    QVERIFY(!window_->TimerQuit->isActive());
+    QVERIFY(!mainForm(window_).TimerQuit->isActive());
     QVERIFY(Fncts::AinitProg);
     QVERIFY(!QFile::exists(prefsFilePath()));
     QVERIFY(window_->isVisible());
@@ -142,7 +145,7 @@ void TstWinMainQuit::refusesWhileTheInterfaceIsBusy()
 
 void TstWinMainQuit::keepsACalculationWhenNotToQuit()
 {
-    window_->CalculEnCours = true;
+    program_->setCalculEnCours(true);
     program_->seams.dialogs.answers = {2};
     QVERIFY(!window_->close());
 
@@ -155,10 +158,10 @@ void TstWinMainQuit::keepsACalculationWhenNotToQuit()
     QVERIFY(question.alternate.isEmpty());
     QCOMPARE(question.iconKind, 1);
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(!window_->TimerQuit->isActive());
+    QVERIFY(!mainForm(window_).TimerQuit->isActive());
     QVERIFY(!program_->app.DrapOkQuit);
     QVERIFY(!QFile::exists(prefsFilePath()));
-    window_->CalculEnCours = false;
+    program_->setCalculEnCours(false);
 }
 
 void TstWinMainQuit::stopsTheCalculationThenQuits_data()
@@ -174,18 +177,18 @@ void TstWinMainQuit::stopsTheCalculationThenQuits()
 {
     QFETCH(bool, busy);
     Fncts::DrapMenu = !busy;
-    window_->CalculEnCours = true;
-    window_->TimerTempo->start();
+    program_->setCalculEnCours(true);
+    mainForm(window_).TimerTempo->start();
     program_->seams.dialogs.answers = {1};
     QVERIFY(!window_->close());
 
     QVERIFY(Fncts::ArretUrg);
-    QVERIFY(!window_->TimerTempo->isActive());
-    QVERIFY(window_->TimerQuit->isActive());
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
     QVERIFY(!program_->app.DrapOkQuit);
 
     // The quit timer waits for the calculation to end, then closes again.
-    endCalculationAfter(window_, 100);
+    endCalculationAfter(*program_, window_, 100);
     QCOMPARE(runUntilQuit(), 0);
     QCOMPARE(program_->seams.dialogs.messages.size(), 1);
     QCOMPARE(program_->seams.beeper.count(), 1);   // the question's only
@@ -208,7 +211,7 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
     const qint64 zoumMs = zoum->lengthTicks() * 1000 / 60;
     QVERIFY(zoumMs >= 200);
 
-    window_->CalculEnCours = true;
+    program_->setCalculEnCours(true);
     program_->seams.dialogs.answers = {1};
     QElapsedTimer clock;
     clock.start();
@@ -216,25 +219,25 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
     QVERIFY(clock.elapsed() >= zoumMs);
     QVERIFY(!zoum->isPlaying());
     // Armed once the sound was over: its 10 ms have not yet run out.
-    QVERIFY(window_->TimerQuit->isActive());
-    QVERIFY(window_->TimerQuit->remainingTime() > 0);
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->remainingTime() > 0);
 
-    endCalculationAfter(window_, 50);
+    endCalculationAfter(*program_, window_, 50);
     QCOMPARE(runUntilQuit(), 0);
     Fncts::ArretUrg = false;
 }
 
 void TstWinMainQuit::waitsForACalculationOnTheApplicationsQuit()
 {
-    window_->CalculEnCours = true;
+    program_->setCalculEnCours(true);
     emit program_->app.quitRequested();   // the Exit item
 
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(!Fncts::ArretUrg);
-    QVERIFY(window_->TimerQuit->isActive());
+    QVERIFY(mainForm(window_).TimerQuit->isActive());
     QVERIFY(!program_->app.DrapOkQuit);
 
-    endCalculationAfter(window_, 100);
+    endCalculationAfter(*program_, window_, 100);
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(QFile::exists(prefsFilePath()));
@@ -261,10 +264,10 @@ void TstWinMainQuit::aQuitDuringTheStartUpLoadWaitsForTheOpening()
 
     QVERIFY(progressShown);
     // The quit is carried out by the program's event loop, once the opening is over.
-    QVERIFY(window_->isVisible() && window_->TimerQuit->isActive());
+    QVERIFY(window_->isVisible() && mainForm(window_).TimerQuit->isActive());
     QCOMPARE(runUntilQuit(), 0);
     QCOMPARE(TestSupport::listOf(program_->app.Calculation()).size(), std::size_t{6});
-    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{6});
+    QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{6});
     QCOMPARE(program_->seams.beeper.count(), 0);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(QFile::exists(prefsFilePath()));
@@ -281,7 +284,7 @@ void TstWinMainQuit::reportsASecondCloseOnceApproved()
 
 void TstWinMainQuit::reportsFewerPrimesThanLoadedAndQuits()
 {
-    window_->Nb_NbrePcharg = 10;   // four seed primes only
+    window_->Calculation().setNb_NbrePcharg(10);   // four seed primes only
     QVERIFY(!window_->close());
     QCOMPARE(program_->seams.dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nWinMain.Close, Nb1ersEnPlus = -6")});
@@ -317,7 +320,7 @@ void TstWinMainQuit::asksToSaveNewPrimes()
     std::vector<std::uint64_t> generated;
     primesieve::generate_n_primes(1238, &generated);
     TestSupport::setList(program_->app.Calculation(), generated);
-    window_->Nb_NbrePcharg = 4;
+    window_->Calculation().setNb_NbrePcharg(4);
     program_->seams.dialogs.answers = {answer};
 
     QVERIFY(!window_->close());
@@ -340,16 +343,16 @@ void TstWinMainQuit::asksToSaveNewPrimes()
     QCOMPARE(program_->app.DrapOkQuit, quits);
     if (saved) {
         QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 1238\n2\t3\t5\t7\t11\t"));
-        QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{1238});
+        QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{1238});
     } else {
         QCOMPARE(contents(path), oldPrimeFile);
-        QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{4});
+        QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{4});
     }
     if (quits) {
         QCOMPARE(runUntilQuit(), 0);
     } else {
         QVERIFY(window_->isVisible());
-        QVERIFY(!window_->TimerQuit->isActive());
+        QVERIFY(!mainForm(window_).TimerQuit->isActive());
         QVERIFY(!QFile::exists(prefsFilePath()));
         QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
     }
@@ -364,17 +367,18 @@ void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
     std::vector<std::uint64_t> generated;
     primesieve::generate_primes(1'000'000, &generated);   // about 600 kB of text
     TestSupport::setList(program_->app.Calculation(), generated);
-    window_->Nb_NbrePcharg = 4;
+    window_->Calculation().setNb_NbrePcharg(4);
 
     {
         const TestSupport::FileSizeLimit limit(64 * 1024);
-        WinChargSauvNb1ers({window_->Nb_NbrePcharg, 10}, window_).SaveNb1ers();
+        program_->app.NbreNbPparLigne = 10;
+        WinChargSauvNb1ers(program_->app, program_->app.Calculation(), window_).SaveNb1ers();
     }
     auto& messages = program_->seams.dialogs.messages;
     QCOMPARE(messages.size(), 1);
     QCOMPARE(messages.first().text, QStringLiteral("Il y a eu une erreur pendant l'écriture du fichier."));
     QCOMPARE(contents(path), oldPrimeFile);
-    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{4});
+    QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{4});
 
     messages.clear();
     program_->seams.dialogs.answers = {1};
@@ -382,7 +386,7 @@ void TstWinMainQuit::offersAFailedSaveAgainAtTheQuit()
     QCOMPARE(messages.size(), 1);
     QVERIFY(messages.first().text.contains(QStringLiteral(" 78 494 ")));
     QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 78498\n2\t3\t5\t7\t11\t"));
-    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{78'498});
+    QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{78'498});
     QCOMPARE(runUntilQuit(), 0);
 }
 
@@ -411,7 +415,7 @@ void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone()
     QCOMPARE(program_->seams.dialogs.messages.size(), 1);
     QCOMPARE(program_->seams.dialogs.messages.first().text,
              QStringLiteral("Il y a eu une erreur pendant la lecture du fichier."));
-    QCOMPARE(window_->Nb_NbrePcharg, std::uint64_t{0});
+    QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{0});
 
     // By the quit the file is there again, as after a drive that failed for a while.
     QVERIFY(QDir().rmdir(path));

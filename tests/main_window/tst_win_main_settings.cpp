@@ -10,6 +10,9 @@
 #include "radio_group.h"
 #include "segmented_button.h"
 #include "started_program.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -67,19 +70,19 @@ void TstWinMainSettings::settingsReachTheControlsAndComeBack()
     writePrefs(QStringList{"Deja Envoye Don 03 :@: True"} + kept);
     WinMain* window = program_->start();
 
-    QVERIFY(window->CheckBoxMajusc->isChecked());
-    QVERIFY(window->SegButtListNb1ers->isSegmentSelected(0));
-    QCOMPARE(window->NbreNbPparLigne, std::int16_t(12));
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
-    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 34);
-    QCOMPARE(window->RadGrp09AZ->selectedIndex(), 1);
-    QVERIFY(!window->CheckBoxFormatAuto->isChecked());
-    QVERIFY(window->CheckBoxTrUnion->isChecked());
-    QCOMPARE(window->PopupMenuLg->currentIndex(), 2);
-    QCOMPARE(window->EditFieldMonnaie->text(), QStringLiteral("franc"));
-    QCOMPARE(window->EditFieldCentime->text(), QStringLiteral("rappen"));
-    QCOMPARE(window->EditFieldMonnaies->text(), QStringLiteral("francs"));
-    QCOMPARE(window->EditFieldCentimes->text(), QStringLiteral("rappens"));
+    QVERIFY(mainForm(window).CheckBoxMajusc->isChecked());
+    QVERIFY(mainForm(window).SegButtListNb1ers->isSegmentSelected(0));
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(12));
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 8);
+    QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 34);
+    QCOMPARE(mainForm(window).RadGrp09AZ->selectedIndex(), 1);
+    QVERIFY(!mainForm(window).CheckBoxFormatAuto->isChecked());
+    QVERIFY(mainForm(window).CheckBoxTrUnion->isChecked());
+    QCOMPARE(mainForm(window).PopupMenuLg->currentIndex(), 2);
+    QCOMPARE(mainForm(window).EditFieldMonnaie->text(), QStringLiteral("franc"));
+    QCOMPARE(mainForm(window).EditFieldCentime->text(), QStringLiteral("rappen"));
+    QCOMPARE(mainForm(window).EditFieldMonnaies->text(), QStringLiteral("francs"));
+    QCOMPARE(mainForm(window).EditFieldCentimes->text(), QStringLiteral("rappens"));
 
     QVERIFY(!window->close());   // the closing check writes the preferences
     const QStringList written = prefsLines();
@@ -93,10 +96,10 @@ void TstWinMainSettings::rowsOutOfRangeKeepTheDefaults()
     writePrefs({"Deja Envoye Don 03 :@: True", "Base Org :@: 40", "Base Dest :@: -1", "Nbre Base 09AZ :@: 5",
                 "Nbre Nb Prem par Lignes :@: 0"});
     WinMain* window = program_->start();
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 14);
-    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 0);
-    QCOMPARE(window->RadGrp09AZ->selectedIndex(), 0);
-    QCOMPARE(window->NbreNbPparLigne, std::int16_t(10));
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 14);
+    QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 0);
+    QCOMPARE(mainForm(window).RadGrp09AZ->selectedIndex(), 0);
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
 }
 
 void TstWinMainSettings::busyFlagReachesTheNineteenControls()
@@ -119,7 +122,7 @@ void TstWinMainSettings::busyFlagReachesTheNineteenControls()
                          "PushButtonPressPapLettr", "PushButtDecomposer"};
     expected.sort();
     QCOMPARE(disabled, expected);   // the Decompose button is disabled by design, not by the flag
-    QVERIFY(window->EditFieldNbre->isEnabled() && window->EditFieldBaseOrg->isEnabled());
+    QVERIFY(mainForm(window).EditFieldNbre->isEnabled() && mainForm(window).EditFieldBaseOrg->isEnabled());
 
     Fncts::DrapMenu = true;
     program_->app.EnableMenuBoutons();

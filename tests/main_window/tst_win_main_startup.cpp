@@ -22,6 +22,10 @@
 #include "started_program.h"
 #include "win_infos.h"
 #include "url_connection.h"
+#include "window_controls.h"
+
+using TestSupport::infosForm;
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -94,7 +98,7 @@ void TstWinMainStartup::verifyEndedWith(const QString& reason)
     QVERIFY(Fncts::DossierPref.isNil());
     QVERIFY(!Fncts::AinitProg);
     QVERIFY(program_->app.DrapOkQuit);
-    QVERIFY(window->TimerQuit->isActive());
+    QVERIFY(mainForm(window).TimerQuit->isActive());
 
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(!QFile::exists(prefsFilePath()));
@@ -144,7 +148,7 @@ void TstWinMainStartup::refusedStartUpLeavesThePreferencesAlone()
     WinMain* window = program_->start();
     QCOMPARE(program_->app.DefVolSon(-1, false), qint16(50));
     QVERIFY(!program_->app.DejaDonne && !program_->app.AutoCheckUpdt);
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), -1);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), -1);
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(file.open(QIODevice::ReadOnly));
     QCOMPARE(file.readAll(), before);
@@ -174,10 +178,10 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
         auto* infos = qobject_cast<WinInfos*>(dialog);
         QVERIFY(infos);
         notesBefore = program_->seams.dialogs.messages.size();
-        ownText = infos->TexteInfo()->toPlainText().startsWith(Localisation::Infos_Texte())
-                  && !infos->BevButtDejDon()->isVisible();
+        ownText = infosForm(infos).TexteInfo->toPlainText().startsWith(Localisation::Infos_Texte())
+                  && !infosForm(infos).BevButtDejDon->isVisible();
         QVERIFY(!Fncts::AinitProg);
-        infos->BoutonOk()->click();
+        infosForm(infos).BoutonOk->click();
     };
     WinMain* window = program_->start();
     QCOMPARE(program_->modals.shown.size(), 1);
@@ -199,24 +203,24 @@ void TstWinMainStartup::firstRunShowsTheNoteAndFreesTheInterface()
     QVERIFY(Fncts::DrapMenu);
     QVERIFY(Fncts::AinitProg);
     QVERIFY(Fncts::AlertVerAjour);   // no automatic check without preferences
-    QVERIFY(!window->URLCnctVerMaJ->isBusy());
+    QVERIFY(!mainForm(window).URLCnctVerMaJ->isBusy());
     QVERIFY(!program_->app.DrapOkQuit);
-    QVERIFY(window->DrapTimerNbre);
-    QVERIFY(window->FocusNbre);
-    QVERIFY(!window->FocusBase);
-    QVERIFY(!window->CalculEnCours);
-    QCOMPARE(window->NbreMax, std::uint64_t{999'999'999'999});
+    QVERIFY(window->typing().DrapTimerNbre);
+    QVERIFY(window->typing().FocusNbre);
+    QVERIFY(!window->typing().FocusBase);
+    QVERIFY(!window->Calculation().CalculEnCours());
+    QCOMPARE(App::instance()->NbreMax, std::uint64_t{999'999'999'999});
     QCOMPARE(window->Nbres_Premiers().range(0, 10), (std::vector<std::uint64_t>{2, 3, 5, 7}));
-    QVERIFY(window->CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
-    QCOMPARE(window->StaticTextEnBase10->text(), QStringLiteral("en base 10"));
-    for (const QComboBox* bases : {window->PopupMenuBaseOrg, window->PopupMenuBaseDest}) {
+    QVERIFY(mainForm(window).CheckBoxFormatAuto->isEnabled());   // the controls follow the free interface
+    QCOMPARE(mainForm(window).StaticTextEnBase10->text(), QStringLiteral("en base 10"));
+    for (const QComboBox* bases : {mainForm(window).PopupMenuBaseOrg, mainForm(window).PopupMenuBaseDest}) {
         QCOMPARE(bases->count(), 35);
         QCOMPARE(bases->itemText(0), QStringLiteral("en base 2"));
         QCOMPARE(bases->itemText(34), QStringLiteral("en base 36"));
     }
     // The preferences' defaults: base 16 to base 2.
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 14);
-    QCOMPARE(window->PopupMenuBaseDest->currentIndex(), 0);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 14);
+    QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 0);
     QVERIFY(QDir(prefsFolderPath()).exists());
     QCOMPARE(program_->seams.beeper.count(), 0);
 }
@@ -228,7 +232,7 @@ void TstWinMainStartup::normalRunShowsNothing()
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(program_->modals.shown.isEmpty());
     QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
-    QCOMPARE(window->PopupMenuBaseOrg->currentIndex(), 8);
+    QCOMPARE(mainForm(window).PopupMenuBaseOrg->currentIndex(), 8);
     QVERIFY(window->isVisible());
 }
 
@@ -240,10 +244,10 @@ void TstWinMainStartup::laterStartShowsTheDonationAppealUntilGiven()
     program_->modals.onShown = [&](QDialog* dialog) {
         auto* infos = qobject_cast<WinInfos*>(dialog);
         QVERIFY(infos);
-        appeal = infos->TexteInfo()->toPlainText();
-        alreadyGivenShown = infos->BevButtDejDon()->isVisible();
+        appeal = infosForm(infos).TexteInfo->toPlainText();
+        alreadyGivenShown = infosForm(infos).BevButtDejDon->isVisible();
         QVERIFY(!Fncts::AinitProg);
-        infos->BevButtDejDon()->click();
+        infosForm(infos).BevButtDejDon->click();
     };
     program_->start();
     QVERIFY(program_->seams.dialogs.messages.isEmpty());   // no first-run note
@@ -298,7 +302,7 @@ void TstWinMainStartup::loadsThePrimeFileOfThePreferences()
 
     WinMain* window = program_->start();
     QCOMPARE(TestSupport::listOf(window->Nbres_Premiers()), primes);
-    QCOMPARE(window->Nb_NbrePcharg, loaded);
+    QCOMPARE(window->Calculation().Nb_NbrePcharg(), loaded);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QCOMPARE(program_->seams.beeper.count(), 0);
     QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
@@ -331,11 +335,11 @@ void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay()
                 QStringLiteral("Deja Envoye Don 03 :@: True"),
                 QStringLiteral("Auto Check Update :@: ") + (autoCheck ? QStringLiteral("True") : QStringLiteral("False"))});
     WinMain* window = program_->start();
-    QCOMPARE(window->URLCnctVerMaJ->isBusy(), sent);
+    QCOMPARE(mainForm(window).URLCnctVerMaJ->isBusy(), sent);
     QCOMPARE(Fncts::AlertVerAjour, !sent);
     if (sent) {
         // The silent check ends in the parser, which says nothing of a failure.
-        QTRY_VERIFY(!window->URLCnctVerMaJ->isBusy());
+        QTRY_VERIFY(!mainForm(window).URLCnctVerMaJ->isBusy());
         QTRY_VERIFY(Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour);
         QVERIFY(program_->seams.dialogs.messages.isEmpty());
     }

@@ -15,6 +15,9 @@
 #include "fake_prime_list_window.h"
 #include "segmented_button.h"
 #include "started_program.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -61,9 +64,9 @@ private:
     void setRows(int baseOrg, int baseDest, int alphabet)
     {
         Fncts::AinitProg = false;
-        window_->PopupMenuBaseOrg->setCurrentIndex(baseOrg - 2);
-        window_->PopupMenuBaseDest->setCurrentIndex(baseDest - 2);
-        window_->RadGrp09AZ->setSelectedIndex(alphabet);
+        mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(baseOrg - 2);
+        mainForm(window_).PopupMenuBaseDest->setCurrentIndex(baseDest - 2);
+        mainForm(window_).RadGrp09AZ->setSelectedIndex(alphabet);
         Fncts::AinitProg = true;
     }
 
@@ -73,131 +76,131 @@ private:
 
 void TstWinMainTyping::typingUpdatesEveryResultAfterTheDelay()
 {
-    QTest::keyClicks(window_->EditFieldNbre, QStringLiteral("255"));
+    QTest::keyClicks(mainForm(window_).EditFieldNbre, QStringLiteral("255"));
     // Nothing runs inside the text events: the delay is armed once.
-    QVERIFY(window_->TimerTempo->isActive());
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QString());
+    QVERIFY(mainForm(window_).TimerTempo->isActive());
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QString());
 
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("FF"));
-    QCOMPARE(window_->EditFieldBaseDest->text(), QStringLiteral("1111 1111"));
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
-    QVERIFY(!window_->TimerTempo->isActive());
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("FF"));
+    QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("1111 1111"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
 
-    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Backspace);
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("19"));
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("5 x 5"));
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Backspace);
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("19"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("5 x 5"));
 }
 
 void TstWinMainTyping::theSourceBaseFieldIsTheSourceOnceEdited()
 {
     setRows(2, 2, 0);
-    type(window_->EditFieldBaseOrg, QStringLiteral("11"));
-    QTRY_COMPARE(window_->EditFieldNbre->text(), QStringLiteral("3"));
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("11"));
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("3"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
     // The rewrite of the decimal field schedules nothing.
-    QVERIFY(!window_->TimerTempo->isActive());
-    QVERIFY(!window_->DrapTimerNbre);
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
+    QVERIFY(!window_->typing().DrapTimerNbre);
 
     // Another source base reads the same digits anew; only the conversion reruns.
-    window_->PopupMenuBaseOrg->setCurrentIndex(14);
-    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("17"));
-    QCOMPARE(window_->EditFieldBaseDest->text(), QStringLiteral("1 0001"));
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
-    QVERIFY(!window_->TimerTempo->isActive());
+    mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(14);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("17"));
+    QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("1 0001"));
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
 
     // Typing in the decimal field makes it the source again.
-    type(window_->EditFieldNbre, QStringLiteral("256"));
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("1 00"));
-    QVERIFY(window_->DrapTimerNbre);
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("256"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("1 00"));
+    QVERIFY(window_->typing().DrapTimerNbre);
 }
 
 void TstWinMainTyping::leavingAndEnteringAFieldFormatsAndStripsIt()
 {
-    type(window_->EditFieldNbre, QStringLiteral("1234"));
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
-    type(window_->EditFieldBaseOrg, QStringLiteral("12D687"));
-    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1 234"));
-    QTRY_COMPARE(window_->EditFieldNbre->text(), QStringLiteral("1 234 567"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1234"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("12D687"));
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1 234"));
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1 234 567"));
 
     // Tab into a field: the blanks go, the caret stands at the end, nothing is selected.
-    QTest::keyClick(window_->EditFieldBaseOrg, Qt::Key_Backtab, Qt::ShiftModifier);
-    QVERIFY(window_->EditFieldNbre->hasFocus());
-    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234567"));
-    QCOMPARE(window_->EditFieldNbre->cursorPosition(), 7);
-    QVERIFY(!window_->EditFieldNbre->hasSelectedText());
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
-    QVERIFY(!window_->TimerTempo->isActive());
+    QTest::keyClick(mainForm(window_).EditFieldBaseOrg, Qt::Key_Backtab, Qt::ShiftModifier);
+    QVERIFY(mainForm(window_).EditFieldNbre->hasFocus());
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1234567"));
+    QCOMPARE(mainForm(window_).EditFieldNbre->cursorPosition(), 7);
+    QVERIFY(!mainForm(window_).EditFieldNbre->hasSelectedText());
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QVERIFY(!mainForm(window_).TimerTempo->isActive());
 
-    QTest::keyClick(window_->EditFieldNbre, Qt::Key_Tab);
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("12D687"));
-    QCOMPARE(window_->EditFieldBaseOrg->cursorPosition(), 6);
-    QVERIFY(!window_->EditFieldBaseOrg->hasSelectedText());
+    QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Tab);
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("12D687"));
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->cursorPosition(), 6);
+    QVERIFY(!mainForm(window_).EditFieldBaseOrg->hasSelectedText());
 
     // Plain display: leaving writes the number without groups.
     Fncts::AinitProg = false;
-    window_->CheckBoxFormatAuto->setChecked(false);
+    mainForm(window_).CheckBoxFormatAuto->setChecked(false);
     Fncts::AinitProg = true;
-    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
-    window_->EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234567"));
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1234567"));
 }
 
 void TstWinMainTyping::errorTextsSurviveTheFocusHandlers()
 {
-    type(window_->EditFieldBaseOrg, QStringLiteral("G"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("G"));
     const QString error = Localisation::Txt_ErrNbre();
-    QTRY_COMPARE(window_->EditFieldNbre->text(), error);
-    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
-    window_->EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(window_->EditFieldNbre->text(), error);
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), error);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), error);
 
-    type(window_->EditFieldBaseOrg, QStringLiteral("E8D4A51000"));
+    type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("E8D4A51000"));
     const QString overLimit = QStringLiteral("Plus grand nombre possible = 999 999 999 999");
-    QTRY_COMPARE(window_->EditFieldNbre->text(), overLimit);
-    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(window_->EditFieldNbre->text(), overLimit);
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), overLimit);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), overLimit);
 
-    type(window_->EditFieldNbre, QStringLiteral("1.5"));
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), error);
-    window_->EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
-    window_->EditFieldNbre->setFocus(Qt::MouseFocusReason);
-    QCOMPARE(window_->EditFieldBaseOrg->text(), error);
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1.5"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), error);
+    mainForm(window_).EditFieldBaseOrg->setFocus(Qt::MouseFocusReason);
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), error);
 }
 
 void TstWinMainTyping::otherWindowsTakingTheFocusChangeNothing()
 {
-    type(window_->EditFieldNbre, QStringLiteral("1234"));
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1234"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
     QFocusEvent out(QEvent::FocusOut, Qt::ActiveWindowFocusReason);
-    QApplication::sendEvent(window_->EditFieldNbre, &out);
+    QApplication::sendEvent(mainForm(window_).EditFieldNbre, &out);
     QFocusEvent popupIn(QEvent::FocusIn, Qt::PopupFocusReason);
-    QApplication::sendEvent(window_->EditFieldNbre, &popupIn);
-    QVERIFY(window_->FocusNbre);
-    QCOMPARE(window_->EditFieldNbre->text(), QStringLiteral("1234"));
+    QApplication::sendEvent(mainForm(window_).EditFieldNbre, &popupIn);
+    QVERIFY(window_->typing().FocusNbre);
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("1234"));
 }
 
 void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
 {
     // A prime above 255 first, so that 255 is factorized in the background.
-    type(window_->EditFieldNbre, QStringLiteral("1009"));
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 009"));
-    type(window_->EditFieldNbre, QStringLiteral("255"));
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
-    QTRY_VERIFY(window_->CheckBoxFormatAuto->isEnabled());
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("1009"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 009"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("255"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QTRY_VERIFY(mainForm(window_).CheckBoxFormatAuto->isEnabled());
 
     // The toggle restarts the factorization in the background: the busy look
     // disables the box just clicked, and Qt hands the focus on to the field.
-    QTest::mouseClick(window_->CheckBoxFormatAuto, Qt::LeftButton);
-    QVERIFY(!window_->CheckBoxFormatAuto->isChecked());
-    QVERIFY(window_->CalculEnCours);
-    QCOMPARE(QApplication::focusWidget(), window_->EditFieldNbre);
-    QTRY_VERIFY(!window_->CalculEnCours);
+    QTest::mouseClick(mainForm(window_).CheckBoxFormatAuto, Qt::LeftButton);
+    QVERIFY(!mainForm(window_).CheckBoxFormatAuto->isChecked());
+    QVERIFY(window_->Calculation().CalculEnCours());
+    QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
+    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("7"));
-    QTRY_COMPARE(window_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()
@@ -233,22 +236,22 @@ void TstWinMainTyping::conversionFromTheDecimalField()
     QFETCH(int, baseDest);
     QFETCH(int, alphabet);
     setRows(baseOrg, baseDest, alphabet);
-    window_->TxtAreaDecomp1er->setPlainText(QStringLiteral("before"));
-    window_->TxtAreaLettres->setPlainText(QStringLiteral("before"));
+    mainForm(window_).TxtAreaDecomp1er->setPlainText(QStringLiteral("before"));
+    mainForm(window_).TxtAreaLettres->setPlainText(QStringLiteral("before"));
     Fncts::AinitProg = false;
-    window_->EditFieldNbre->setText(decimal);
+    mainForm(window_).EditFieldNbre->setText(decimal);
     Fncts::AinitProg = true;
-    window_->DrapTimerNbre = true;
+    window_->typing().DrapTimerNbre = true;
 
     window_->ConvNbreBaseD();
 
-    QTEST(window_->EditFieldBaseOrg->text(), "inBaseOrg");
-    QTEST(window_->EditFieldBaseDest->text(), "inBaseDest");
-    QCOMPARE(window_->EditFieldNbre->text(), decimal);
+    QTEST(mainForm(window_).EditFieldBaseOrg->text(), "inBaseOrg");
+    QTEST(mainForm(window_).EditFieldBaseDest->text(), "inBaseDest");
+    QCOMPARE(mainForm(window_).EditFieldNbre->text(), decimal);
     QFETCH(bool, areasWritten);
     const QString areas = areasWritten ? Localisation::Txt_ErrNbre() : QStringLiteral("before");
-    QCOMPARE(window_->TxtAreaDecomp1er->toPlainText(), areas);
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), areas);
+    QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), areas);
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), areas);
     QTEST(program_.seams.beeper.count(), "beeps");
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
@@ -282,34 +285,34 @@ void TstWinMainTyping::conversionFromTheSourceBaseField()
     QFETCH(bool, grouped);
     setRows(baseOrg, 2, 0);
     Fncts::AinitProg = false;
-    window_->CheckBoxFormatAuto->setChecked(grouped);
-    window_->EditFieldBaseOrg->setText(source);
+    mainForm(window_).CheckBoxFormatAuto->setChecked(grouped);
+    mainForm(window_).EditFieldBaseOrg->setText(source);
     Fncts::AinitProg = true;
-    window_->DrapTimerNbre = false;
-    window_->FocusNbre = false;
+    window_->typing().DrapTimerNbre = false;
+    window_->typing().FocusNbre = false;
 
     window_->ConvNbreBaseD();
 
-    QTEST(window_->EditFieldNbre->text(), "decimal");
-    QTEST(window_->EditFieldBaseDest->text(), "inBaseDest");
-    QCOMPARE(window_->EditFieldBaseOrg->text(), source);
+    QTEST(mainForm(window_).EditFieldNbre->text(), "decimal");
+    QTEST(mainForm(window_).EditFieldBaseDest->text(), "inBaseDest");
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), source);
     QTEST(program_.seams.beeper.count(), "beeps");
 }
 
 void TstWinMainTyping::theCrossCheckAgreesForRandomValues()
 {
     QRandomGenerator random(20240607);
-    window_->DrapTimerNbre = true;
+    window_->typing().DrapTimerNbre = true;
     for (int i = 0; i < 3000; ++i) {
         // Small values, and values spread over every digit count up to the limit.
-        const auto limit = static_cast<quint64>(i % 2 ? 1000 : window_->NbreMax + 1);
+        const auto limit = static_cast<quint64>(i % 2 ? 1000 : App::instance()->NbreMax + 1);
         const quint64 value = random.bounded(limit);
         setRows(2 + int(random.bounded(35)), 2 + int(random.bounded(35)), int(random.bounded(2)));
         Fncts::AinitProg = false;
-        window_->EditFieldNbre->setText(QString::number(value));
+        mainForm(window_).EditFieldNbre->setText(QString::number(value));
         Fncts::AinitProg = true;
         window_->ConvNbreBaseD();
-        QVERIFY2(!window_->EditFieldBaseDest->text().startsWith(QLatin1Char('#')), qPrintable(QString::number(value)));
+        QVERIFY2(!mainForm(window_).EditFieldBaseDest->text().startsWith(QLatin1Char('#')), qPrintable(QString::number(value)));
     }
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
     QCOMPARE(program_.seams.beeper.count(), 0);
@@ -317,33 +320,33 @@ void TstWinMainTyping::theCrossCheckAgreesForRandomValues()
 
 void TstWinMainTyping::handlersWaitForTheEndOfStartUp()
 {
-    type(window_->EditFieldNbre, QStringLiteral("21"));
-    QTRY_COMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("15"));
+    type(mainForm(window_).EditFieldNbre, QStringLiteral("21"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("15"));
     Fncts::AinitProg = false;
-    window_->PopupMenuBaseOrg->setCurrentIndex(0);
-    window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("15"));
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un euros zéro centime"));
+    mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(0);
+    mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("dollars"));
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("15"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un euros zéro centime"));
     Fncts::AinitProg = true;
-    window_->PopupMenuBaseOrg->setCurrentIndex(1);
-    QCOMPARE(window_->EditFieldBaseOrg->text(), QStringLiteral("210"));
-    window_->EditFieldMonnaies->setText(QStringLiteral("francs"));
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un francs zéro centime"));
+    mainForm(window_).PopupMenuBaseOrg->setCurrentIndex(1);
+    QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("210"));
+    mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("francs"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un francs zéro centime"));
 }
 
 void TstWinMainTyping::theListSegmentStaysClearWithoutItsWindow()
 {
-    auto* segment = window_->SegButtListNb1ers->findChild<QPushButton*>();
+    auto* segment = mainForm(window_).SegButtListNb1ers->findChild<QPushButton*>();
     QTest::mouseClick(segment, Qt::LeftButton);
-    QVERIFY(!window_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(!mainForm(window_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(!segment->hasFocus());
 
     TestSupport::FakePrimeListWindow::Factory primeLists;
     QTest::mouseClick(segment, Qt::LeftButton);
-    QVERIFY(window_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(mainForm(window_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(primeLists.opened && primeLists.opened->isVisible());
     QTest::mouseClick(segment, Qt::LeftButton);
-    QVERIFY(!window_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(!mainForm(window_).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(primeLists.made, 1);
     QVERIFY(program_.app.openPrimeListWindow() == nullptr);
 }

@@ -6,6 +6,9 @@
 #include "started_program.h"
 #include "tls_test_server.h"
 #include "url_connection.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -91,7 +94,7 @@ void TstWinMainUpdate::leavesTheHandOverText()
         window_->URLCnctVerMaJ_ContentReceived(
             QStringLiteral("https://example.invalid/Brenvik/NtVers/Zorvane_V.txt"), numberOrStatus, content);
     QCOMPARE(Fncts::TexteVerMaJ, expected);
-    QVERIFY(window_->TimerVerMaJ->isActive());
+    QVERIFY(mainForm(window_).TimerVerMaJ->isActive());
     Fncts::DrapMenu = true;
 }
 
@@ -101,8 +104,8 @@ void TstWinMainUpdate::retriesEverySecondWhileBusy()
     window_->SendUpdateRequest();
     QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 5000);
     QCOMPARE(Fncts::TexteVerMaJ, sentAddress() + QStringLiteral("\n") + QString::fromUtf8(server_->body));
-    QTRY_COMPARE(window_->TimerVerMaJ->interval(), 1000);
-    QVERIFY(window_->TimerVerMaJ->isActive());
+    QTRY_COMPARE(mainForm(window_).TimerVerMaJ->interval(), 1000);
+    QVERIFY(mainForm(window_).TimerVerMaJ->isActive());
     QTest::qWait(1100);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(!Fncts::TexteVerMaJ.isEmpty());
@@ -110,8 +113,8 @@ void TstWinMainUpdate::retriesEverySecondWhileBusy()
     Fncts::DrapMenu = true;
     QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), 2000);
     QCOMPARE(program_->seams.dialogs.messages.size(), 1);
-    QCOMPARE(window_->TimerVerMaJ->interval(), 1);
-    QVERIFY(!window_->TimerVerMaJ->isActive());
+    QCOMPARE(mainForm(window_).TimerVerMaJ->interval(), 1);
+    QVERIFY(!mainForm(window_).TimerVerMaJ->isActive());
 }
 
 void TstWinMainUpdate::reportsUpToDateOnlyWhenAskedFromTheMenu()
@@ -129,7 +132,7 @@ void TstWinMainUpdate::reportsUpToDateOnlyWhenAskedFromTheMenu()
     QTRY_COMPARE_WITH_TIMEOUT(program_->seams.dialogs.messages.size(), 1, 5000);
     QVERIFY(program_->seams.dialogs.messages.first().text.startsWith(QStringLiteral("Cette version est à jour.")));
     QVERIFY(Fncts::TexteVerMaJ.isEmpty());
-    QVERIFY(!window_->TimerVerMaJ->isActive());
+    QVERIFY(!mainForm(window_).TimerVerMaJ->isActive());
 }
 
 void TstWinMainUpdate::handsOnEveryAnswerWhateverItsStatus_data()

@@ -11,6 +11,9 @@
 #include "copy_button.h"
 #include "masked_line_edit.h"
 #include "started_program.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
 
 using namespace MainWindowTests;
 
@@ -90,32 +93,32 @@ void TstWinMainWords::spellsTheNumberWithItsCurrency()
     QFETCH(bool, capital);
     QFETCH(QString, plural);
     Fncts::AinitProg = false;
-    window_->EditFieldNbre->setText(number);
-    window_->PopupMenuLg->setCurrentIndex(language);
-    window_->CheckBoxTrUnion->setChecked(hyphens);
-    window_->CheckBoxMajusc->setChecked(capital);
-    window_->EditFieldMonnaies->setText(plural);
+    mainForm(window_).EditFieldNbre->setText(number);
+    mainForm(window_).PopupMenuLg->setCurrentIndex(language);
+    mainForm(window_).CheckBoxTrUnion->setChecked(hyphens);
+    mainForm(window_).CheckBoxMajusc->setChecked(capital);
+    mainForm(window_).EditFieldMonnaies->setText(plural);
     Fncts::AinitProg = true;
 
     window_->ConvNbreLettresD();
 
-    QTEST(window_->TxtAreaLettres->toPlainText(), "words");
+    QTEST(mainForm(window_).TxtAreaLettres->toPlainText(), "words");
     QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
 
 void TstWinMainWords::copyButtonsPutTheirResultOnTheClipboard()
 {
-    window_->EditFieldBaseOrg->setText(QStringLiteral("12 D6 87"));
-    window_->EditFieldBaseDest->setText(QStringLiteral("#Erreur Nbre !"));
-    window_->TxtAreaDecomp1er->setPlainText(QStringLiteral("127 x 9 721"));
-    window_->TxtAreaLettres->setPlainText(QStringLiteral("sept euros zéro centime"));
+    mainForm(window_).EditFieldBaseOrg->setText(QStringLiteral("12 D6 87"));
+    mainForm(window_).EditFieldBaseDest->setText(QStringLiteral("#Erreur Nbre !"));
+    mainForm(window_).TxtAreaDecomp1er->setPlainText(QStringLiteral("127 x 9 721"));
+    mainForm(window_).TxtAreaLettres->setPlainText(QStringLiteral("sept euros zéro centime"));
     TestSupport::FakeClipboard& clipboard = program_.seams.clipboard;
     clipboard.texts.clear();
 
-    QTest::mouseClick(window_->PushButtonPressPapBOrg, Qt::LeftButton);
-    QTest::mouseClick(window_->PushButtonPressPapBDest, Qt::LeftButton);
-    QTest::mouseClick(window_->PushButtonPressPapPrem, Qt::LeftButton);
-    QTest::mouseClick(window_->PushButtonPressPapLettr, Qt::LeftButton);
+    QTest::mouseClick(mainForm(window_).PushButtonPressPapBOrg, Qt::LeftButton);
+    QTest::mouseClick(mainForm(window_).PushButtonPressPapBDest, Qt::LeftButton);
+    QTest::mouseClick(mainForm(window_).PushButtonPressPapPrem, Qt::LeftButton);
+    QTest::mouseClick(mainForm(window_).PushButtonPressPapLettr, Qt::LeftButton);
     QCOMPARE(clipboard.texts, (QStringList{"12 D6 87", "#Erreur Nbre !", "127 x 9 721", "sept euros zéro centime"}));
     QCOMPARE(program_.seams.beeper.count(), 0);
 }
@@ -137,13 +140,13 @@ void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames()
     seams.beeper.ticks.clear();
     seams.keyboard.held = held;
     Fncts::AinitProg = false;
-    window_->EditFieldMonnaie->setText(QStringLiteral("dollar"));
-    window_->EditFieldMonnaies->setText(QStringLiteral("dollars"));
-    window_->EditFieldCentime->setText(QStringLiteral("cent"));
-    window_->EditFieldCentimes->setText(QStringLiteral("cents"));
-    window_->EditFieldNbre->setText(QStringLiteral("2"));
-    window_->PopupMenuLg->setCurrentIndex(1);
-    CopyButton* button = window_->PushButtonPressPapLettr;
+    mainForm(window_).EditFieldMonnaie->setText(QStringLiteral("dollar"));
+    mainForm(window_).EditFieldMonnaies->setText(QStringLiteral("dollars"));
+    mainForm(window_).EditFieldCentime->setText(QStringLiteral("cent"));
+    mainForm(window_).EditFieldCentimes->setText(QStringLiteral("cents"));
+    mainForm(window_).EditFieldNbre->setText(QStringLiteral("2"));
+    mainForm(window_).PopupMenuLg->setCurrentIndex(1);
+    CopyButton* button = mainForm(window_).PushButtonPressPapLettr;
 
     // Before the end of start-up: nothing at all.
     QTest::mouseClick(button, Qt::LeftButton, held);
@@ -155,16 +158,16 @@ void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames()
     QCOMPARE(seams.dialogs.messages.size(), 1);
     QCOMPARE(seams.dialogs.messages.first().text, QStringLiteral("Remettre les devises par défaut ?"));
     QCOMPARE(seams.dialogs.messages.first().cancel, QStringLiteral("Annuler"));
-    QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("dollars"));
+    QCOMPARE(mainForm(window_).EditFieldMonnaies->text(), QStringLiteral("dollars"));
 
     seams.dialogs.answers = {1};
     QTest::mouseClick(button, Qt::LeftButton, held);
-    QCOMPARE(window_->EditFieldMonnaie->text(), QStringLiteral("euro"));
-    QCOMPARE(window_->EditFieldMonnaies->text(), QStringLiteral("euros"));
-    QCOMPARE(window_->EditFieldCentime->text(), QStringLiteral("centime"));
-    QCOMPARE(window_->EditFieldCentimes->text(), QStringLiteral("centimes"));
+    QCOMPARE(mainForm(window_).EditFieldMonnaie->text(), QStringLiteral("euro"));
+    QCOMPARE(mainForm(window_).EditFieldMonnaies->text(), QStringLiteral("euros"));
+    QCOMPARE(mainForm(window_).EditFieldCentime->text(), QStringLiteral("centime"));
+    QCOMPARE(mainForm(window_).EditFieldCentimes->text(), QStringLiteral("centimes"));
     // Each new name reran the words.
-    QCOMPARE(window_->TxtAreaLettres->toPlainText(), QStringLiteral("deux euros zéro centime"));
+    QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("deux euros zéro centime"));
     QCOMPARE(seams.beeper.count(), 2);
     QVERIFY(seams.clipboard.texts.isEmpty());
     seams.keyboard.held = Qt::NoModifier;

@@ -25,6 +25,10 @@
 #include "segmented_button.h"
 #include "service_list.h"
 #include "win_nbres_premiers.h"
+#include "window_controls.h"
+
+using TestSupport::mainForm;
+using TestSupport::primeListForm;
 
 using namespace MainWindowTests;
 
@@ -105,7 +109,7 @@ QString lastLine(const QPlainTextEdit* area)
 void TstWinNbresPremiers::initTestCase()
 {
     program_ = std::make_unique<StartedProgram>();
-    WinNbresPremiers::registerWithApp();
+    program_->makePrimeListWindowOnRequest();
 }
 
 void TstWinNbresPremiers::init()
@@ -122,7 +126,7 @@ void TstWinNbresPremiers::init()
 
 void TstWinNbresPremiers::cleanup()
 {
-    delete WinNbresPremiers::openInstance();
+    delete program_->primeListWindow();
     program_->app.Calculation().waitUntilIdle();
     program_->app.Calculation().setMemoryCap(engines::defaultPrimeListCap());
     program_->app.Calculation().resetToSeed();
@@ -136,15 +140,15 @@ void TstWinNbresPremiers::cleanupTestCase()
 WinNbresPremiers* TstWinNbresPremiers::open()
 {
     program_->app.WinNbresPremiers();
-    return WinNbresPremiers::openInstance();
+    return program_->primeListWindow();
 }
 
 void TstWinNbresPremiers::calculate(const QString& bound)
 {
-    WinNbresPremiers* window = WinNbresPremiers::openInstance();
-    window->EditFieldFin->setText(bound);
-    window->PushButtonCalcPrems->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!main_->CalculEnCours, 20000);
+    WinNbresPremiers* window = program_->primeListWindow();
+    primeListForm(window).EditFieldFin->setText(bound);
+    primeListForm(window).PushButtonCalcPrems->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->Calculation().CalculEnCours(), 20000);
 }
 
 void TstWinNbresPremiers::keepsItsWidthAndAnchorsItsControls()
@@ -154,24 +158,24 @@ void TstWinNbresPremiers::keepsItsWidthAndAnchorsItsControls()
     QCOMPARE(window->geometry(), QRect(1920 - 530, 60, 520, 400));
     QCOMPARE(window->minimumSize(), QSize(520, 400));
     QCOMPARE(window->maximumSize(), QSize(520, 32000));
-    QCOMPARE(window->TxtAreaListeNbres1ers->height(), 271);
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->height(), 271);
 
     window->resize(520, 585);
-    QCOMPARE(window->TxtAreaListeNbres1ers->geometry(), QRect(20, 78, 480, 456));
-    for (QWidget* bottom : {static_cast<QWidget*>(window->StaticTextNbNbre1ers),
-                            static_cast<QWidget*>(window->PushButtonFichier)})
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->geometry(), QRect(20, 78, 480, 456));
+    for (QWidget* bottom : {static_cast<QWidget*>(primeListForm(window).StaticTextNbNbre1ers),
+                            static_cast<QWidget*>(primeListForm(window).PushButtonFichier)})
         QCOMPARE(window->height() - bottom->geometry().bottom() - 1, 15);
-    QCOMPARE(window->height() - window->EditFieldNbNbresLigne->geometry().bottom() - 1, 14);
-    QCOMPARE(window->EditFieldFin->geometry(), QRect(242, 13, 170, 22));
+    QCOMPARE(window->height() - primeListForm(window).EditFieldNbNbresLigne->geometry().bottom() - 1, 14);
+    QCOMPARE(primeListForm(window).EditFieldFin->geometry(), QRect(242, 13, 170, 22));
 
     // The seven controls follow the interface's state; labels and wheel do not.
     Fncts::DrapMenu = false;
     program_->app.EnableMenuBoutons();
-    QVERIFY(!window->PushButtonCalcPrems->isEnabled() && !window->EditFieldNbNbresLigne->isEnabled());
-    QVERIFY(window->StaticTextNbNbre1ers->isEnabled());
+    QVERIFY(!primeListForm(window).PushButtonCalcPrems->isEnabled() && !primeListForm(window).EditFieldNbNbresLigne->isEnabled());
+    QVERIFY(primeListForm(window).StaticTextNbNbre1ers->isEnabled());
     Fncts::DrapMenu = true;
     program_->app.EnableMenuBoutons();
-    QVERIFY(window->PushButtonFichier->isEnabled() && window->TxtAreaListeNbres1ers->isEnabled());
+    QVERIFY(primeListForm(window).PushButtonFichier->isEnabled() && primeListForm(window).TxtAreaListeNbres1ers->isEnabled());
 }
 
 void TstWinNbresPremiers::opensAtTheSavedPlaceAndKeepsItWhenClosed()
@@ -179,24 +183,24 @@ void TstWinNbresPremiers::opensAtTheSavedPlaceAndKeepsItWhenClosed()
     program_->app.WinNBP = {100, 120, 520, 600};
     WinNbresPremiers* window = open();
     QCOMPARE(window->geometry(), QRect(100, 120, 520, 600));
-    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(window->LabBlockUI(1) && !window->LabBlockUI(2));
 
     window->setGeometry(140, 160, 520, 700);
     QVERIFY(window->close());
-    QVERIFY(!WinNbresPremiers::openInstance() || !WinNbresPremiers::openInstance()->isVisible());
-    QVERIFY(!main_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(!program_->primeListWindow() || !program_->primeListWindow()->isVisible());
+    QVERIFY(!mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(program_->app.WinNBP, (std::array<qint16, 4>{140, 160, 520, 700}));
 
     // The segment closes and opens it again.
-    QTRY_VERIFY(!WinNbresPremiers::openInstance());
-    main_->SegButtListNb1ers->setSegmentSelected(0, true);
+    QTRY_VERIFY(!program_->primeListWindow());
+    mainForm(main_).SegButtListNb1ers->setSegmentSelected(0, true);
     main_->SegButtListNb1ers_Pressed(0);
-    QVERIFY(WinNbresPremiers::openInstance());
-    QCOMPARE(WinNbresPremiers::openInstance()->geometry(), QRect(140, 160, 520, 700));
-    main_->SegButtListNb1ers->setSegmentSelected(0, false);
+    QVERIFY(program_->primeListWindow());
+    QCOMPARE(program_->primeListWindow()->geometry(), QRect(140, 160, 520, 700));
+    mainForm(main_).SegButtListNb1ers->setSegmentSelected(0, false);
     main_->SegButtListNb1ers_Pressed(0);
-    QTRY_VERIFY(!WinNbresPremiers::openInstance());
+    QTRY_VERIFY(!program_->primeListWindow());
 }
 
 void TstWinNbresPremiers::refusesACloseWhileBusy()
@@ -206,7 +210,7 @@ void TstWinNbresPremiers::refusesACloseWhileBusy()
     QVERIFY(!window->close());
     QCOMPARE(program_->seams.beeper.count(), 1);
     QVERIFY(window->isVisible());
-    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     Fncts::DrapMenu = true;
 }
 
@@ -225,38 +229,38 @@ void TstWinNbresPremiers::typingAtOpeningReplacesTheBound()
     std::vector<std::uint64_t> primes;
     primesieve::generate_primes(10'000, &primes);
     TestSupport::setList(program_->app.Calculation(), primes);
-    main_->CheckBoxFormatAuto->setChecked(formatAuto);
+    mainForm(main_).CheckBoxFormatAuto->setChecked(formatAuto);
     main_->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(main_));
 
-    QTest::mouseClick(main_->SegButtListNb1ers->findChild<QPushButton*>(), Qt::LeftButton);   // "Liste Nb 1ers"
-    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    QTest::mouseClick(mainForm(main_).SegButtListNb1ers->findChild<QPushButton*>(), Qt::LeftButton);   // "Liste Nb 1ers"
+    WinNbresPremiers* window = program_->primeListWindow();
     QVERIFY(window);
-    QCOMPARE(window->EditFieldFin->text(), shown);
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), shown);
     QVERIFY(QTest::qWaitForWindowActive(window));
-    QCOMPARE(QApplication::focusWidget(), window->EditFieldFin);
-    QCOMPARE(window->EditFieldFin->selectedText(), window->EditFieldFin->text());
+    QCOMPARE(QApplication::focusWidget(), primeListForm(window).EditFieldFin);
+    QCOMPARE(primeListForm(window).EditFieldFin->selectedText(), primeListForm(window).EditFieldFin->text());
 
     QTest::keyClick(window->windowHandle(), Qt::Key_5);
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("5"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("5"));
 }
 
 void TstWinNbresPremiers::listsTheSeedPrimesAndRebuildsOnlyWhenAsked()
 {
     WinNbresPremiers* window = open();
-    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
-    QCOMPARE(window->EditFieldAffDu->text(), QStringLiteral("1"));
-    QCOMPARE(window->EditFieldAffAu->text(), QStringLiteral("4"));
-    QCOMPARE(window->StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("7"));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text(), QStringLiteral("1"));
+    QCOMPARE(primeListForm(window).EditFieldAffAu->text(), QStringLiteral("4"));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("7"));
 
     // Unapplied text stays until the list grows or Return is pressed.
-    window->EditFieldAffDu->setText(QStringLiteral("3"));
+    primeListForm(window).EditFieldAffDu->setText(QStringLiteral("3"));
     window->FaireListe(false, false);
-    QCOMPARE(window->EditFieldAffDu->text(), QStringLiteral("3"));
-    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text(), QStringLiteral("3"));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
     QVERIFY(window->EditFieldAffDu_KeyDown(Qt::Key_Return));
-    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t5\t7"));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t5\t7"));
     QVERIFY(!window->EditFieldAffDu_KeyDown(Qt::Key_A));
 }
 
@@ -283,46 +287,46 @@ void TstWinNbresPremiers::calculatesUpToABound()
     QFETCH(QString, count);
     QFETCH(QString, largest);
     QFETCH(QString, range);
-    main_->CheckBoxFormatAuto->setChecked(grouped);
+    mainForm(main_).CheckBoxFormatAuto->setChecked(grouped);
     WinNbresPremiers* window = open();
     window->setFocus();   // no field being edited: each shows its format
     calculate(bound);
 
-    QCOMPARE(window->StaticTextNbNbre1ers->text(), count);
-    QCOMPARE(window->EditFieldFin->text(), largest);
-    QCOMPARE(window->EditFieldAffDu->text() + QLatin1Char('-') + window->EditFieldAffAu->text(), range);
-    QVERIFY(lastLine(window->TxtAreaListeNbres1ers).endsWith(QLatin1Char('\t') + QString(largest).remove(' ')));
-    QVERIFY(Fncts::DrapMenu && window->PushButtonCalcPrems->isEnabled() && window->EditFieldFin->isEnabled());
-    QVERIFY(window->ProgressWheel2->isHidden());
-    QCOMPARE(main_->ThrNo, 4);
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), count);
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), largest);
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text() + QLatin1Char('-') + primeListForm(window).EditFieldAffAu->text(), range);
+    QVERIFY(lastLine(primeListForm(window).TxtAreaListeNbres1ers).endsWith(QLatin1Char('\t') + QString(largest).remove(' ')));
+    QVERIFY(Fncts::DrapMenu && primeListForm(window).PushButtonCalcPrems->isEnabled() && primeListForm(window).EditFieldFin->isEnabled());
+    QVERIFY(primeListForm(window).ProgressWheel2->isHidden());
+    QCOMPARE(main_->ThrNo(), 4);
 }
 
 void TstWinNbresPremiers::refusesABoundAboveTheLimit()
 {
     WinNbresPremiers* window = open();
     // Only the program writes a number this long, e.g. from a prime file.
-    window->EditFieldFin->setText(QStringLiteral("1000000000000"));
-    window->PushButtonCalcPrems->click();
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("1000000000000"));
+    primeListForm(window).PushButtonCalcPrems->click();
     QCOMPARE(program_->seams.beeper.count(), 1);
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("Nb Max = 999 999 999 999"));
-    QVERIFY(!main_->CalculEnCours && Fncts::DrapMenu);
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("Nb Max = 999 999 999 999"));
+    QVERIFY(!main_->Calculation().CalculEnCours() && Fncts::DrapMenu);
 
-    main_->CheckBoxFormatAuto->setChecked(false);
-    window->EditFieldFin->setText(QStringLiteral("1000000000000"));
-    window->PushButtonCalcPrems->click();
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("Nb Max = 999999999999"));
+    mainForm(main_).CheckBoxFormatAuto->setChecked(false);
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("1000000000000"));
+    primeListForm(window).PushButtonCalcPrems->click();
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("Nb Max = 999999999999"));
 
     // The refusal itself reads as 0: one more prime.
-    window->PushButtonCalcPrems->click();
-    QTRY_VERIFY(!main_->CalculEnCours);
+    primeListForm(window).PushButtonCalcPrems->click();
+    QTRY_VERIFY(!main_->Calculation().CalculEnCours());
     QCOMPARE(main_->Nbres_Premiers().last(), std::uint64_t(11));
 
     // Another calculation running: one beep, nothing else.
-    main_->CalculEnCours = true;
-    window->PushButtonCalcPrems->click();
+    program_->setCalculEnCours(true);
+    primeListForm(window).PushButtonCalcPrems->click();
     QCOMPARE(program_->seams.beeper.count(), 3);
     QCOMPARE(main_->Nbres_Premiers().count(), std::uint64_t(5));
-    main_->CalculEnCours = false;
+    program_->setCalculEnCours(false);
 }
 
 void TstWinNbresPremiers::stopsTheCalculationWithEscape()
@@ -332,28 +336,28 @@ void TstWinNbresPremiers::stopsTheCalculationWithEscape()
     QVERIFY(!Fncts::ArretUrg);
 
     TestSupport::HeldCalculation held(program_->app.Calculation());
-    window->EditFieldFin->setText(QStringLiteral("999999999999"));
-    window->PushButtonCalcPrems->click();
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("999999999999"));
+    primeListForm(window).PushButtonCalcPrems->click();
     QTRY_VERIFY(held.holding());
-    QVERIFY(main_->CalculEnCours && !Fncts::DrapMenu && !window->EditFieldFin->isEnabled());
+    QVERIFY(main_->Calculation().CalculEnCours() && !Fncts::DrapMenu && !primeListForm(window).EditFieldFin->isEnabled());
 
     // Closing meanwhile asks to stop and quit; "Ne pas quitter" keeps both.
     program_->seams.dialogs.answers = {2};
     QVERIFY(!window->close());
     QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_CalculEnCours()), 1);
-    QVERIFY(window->isVisible() && main_->CalculEnCours && !Fncts::ArretUrg);
+    QVERIFY(window->isVisible() && main_->Calculation().CalculEnCours() && !Fncts::ArretUrg);
 
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QTRY_VERIFY(!main_->CalculEnCours);
+    QTRY_VERIFY(!main_->Calculation().CalculEnCours());
     // The largest prime found so far; the list and count as they were.
-    QCOMPARE(window->EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
-    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
-    QCOMPARE(window->StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
-    QVERIFY(Fncts::DrapMenu && window->EditFieldFin->isEnabled());
+    QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QVERIFY(Fncts::DrapMenu && primeListForm(window).EditFieldFin->isEnabled());
     // Later refreshes without force wait for the list to grow again.
     window->FaireListe(false, false);
-    QCOMPARE(window->StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(), QStringLiteral("4 nombres premiers"));
 }
 
 void TstWinNbresPremiers::reportsTheMemoryCapAndKeepsThePrimes()
@@ -365,71 +369,71 @@ void TstWinNbresPremiers::reportsTheMemoryCapAndKeepsThePrimes()
     QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_LimiteMemoire()), 1);
     const std::uint64_t kept = main_->Nbres_Premiers().count();
     QVERIFY(kept > 4 && kept < 664579);
-    QCOMPARE(window->EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
-    QCOMPARE(window->StaticTextNbNbre1ers->text().remove(' '),
+    QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text().remove(' '),
              QString::number(kept) + Localisation::Txt_NombresPremiers().remove(' '));
-    QVERIFY(Fncts::DrapMenu && !main_->CalculEnCours);
+    QVERIFY(Fncts::DrapMenu && !main_->Calculation().CalculEnCours());
 }
 
 void TstWinNbresPremiers::showsThePrimesThatAFactorizationFound()
 {
     WinNbresPremiers* window = open();
-    main_->EditFieldNbre->setText(QStringLiteral("1000003"));
+    mainForm(main_).EditFieldNbre->setText(QStringLiteral("1000003"));
     main_->DecompPremDeb(false);   // grows the list up to the number's square root
 
-    QCOMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 000 003"));
+    QCOMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 000 003"));
     const std::uint64_t count = main_->Nbres_Premiers().count();
     QVERIFY(count > 4);
-    QCOMPARE(window->StaticTextNbNbre1ers->text(),
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(),
              DisplayRange::countText(count, true) + Localisation::Txt_NombresPremiers());
-    QCOMPARE(window->EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+    QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
 }
 
 void TstWinNbresPremiers::formatAutoRewritesTheNumbersShown()
 {
-    main_->CheckBoxFormatAuto->setChecked(false);
-    main_->PopupMenuBaseOrg->setCurrentIndex(14);   // base 16
-    main_->PopupMenuBaseDest->setCurrentIndex(0);   // base 2
-    main_->DrapTimerNbre = true;
-    main_->EditFieldNbre->setText(QStringLiteral("1234567"));
+    mainForm(main_).CheckBoxFormatAuto->setChecked(false);
+    mainForm(main_).PopupMenuBaseOrg->setCurrentIndex(14);   // base 16
+    mainForm(main_).PopupMenuBaseDest->setCurrentIndex(0);   // base 2
+    main_->typing().DrapTimerNbre = true;
+    mainForm(main_).EditFieldNbre->setText(QStringLiteral("1234567"));
     main_->ChangeNbre();
     WinNbresPremiers* window = open();
     calculate(QStringLiteral("10000"));
     window->setFocus();   // no field of the window being edited
-    main_->FocusNbre = false;
-    main_->FocusBase = false;
-    const QString words = main_->TxtAreaLettres->toPlainText();
-    const QString list = window->TxtAreaListeNbres1ers->toPlainText();
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("9973"));
-    QCOMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
+    main_->typing().FocusNbre = false;
+    main_->typing().FocusBase = false;
+    const QString words = mainForm(main_).TxtAreaLettres->toPlainText();
+    const QString list = primeListForm(window).TxtAreaListeNbres1ers->toPlainText();
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("9973"));
+    QCOMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
 
-    main_->CheckBoxFormatAuto->setChecked(true);
-    QCOMPARE(main_->EditFieldNbre->text(), QStringLiteral("1 234 567"));
-    QCOMPARE(main_->EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
-    QCOMPARE(main_->EditFieldBaseDest->text(), QStringLiteral("1 0010 1101 0110 1000 0111"));
-    QTRY_COMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9 721"));
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("9 973"));
-    QCOMPARE(window->EditFieldAffDu->text() + QLatin1Char('-') + window->EditFieldAffAu->text(),
+    mainForm(main_).CheckBoxFormatAuto->setChecked(true);
+    QCOMPARE(mainForm(main_).EditFieldNbre->text(), QStringLiteral("1 234 567"));
+    QCOMPARE(mainForm(main_).EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QCOMPARE(mainForm(main_).EditFieldBaseDest->text(), QStringLiteral("1 0010 1101 0110 1000 0111"));
+    QTRY_COMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9 721"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("9 973"));
+    QCOMPARE(primeListForm(window).EditFieldAffDu->text() + QLatin1Char('-') + primeListForm(window).EditFieldAffAu->text(),
              QStringLiteral("1-1 229"));
-    QCOMPARE(main_->TxtAreaLettres->toPlainText(), words);
-    QCOMPARE(window->TxtAreaListeNbres1ers->toPlainText(), list);
-    QVERIFY(!main_->TimerTempo->isActive() && Fncts::AinitProg);
+    QCOMPARE(mainForm(main_).TxtAreaLettres->toPlainText(), words);
+    QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), list);
+    QVERIFY(!mainForm(main_).TimerTempo->isActive() && Fncts::AinitProg);
 
     // A field being edited and an error text keep their text.
-    main_->FocusBase = true;
-    main_->EditFieldBaseDest->setText(Localisation::Txt_ErrNbre());
-    main_->CheckBoxFormatAuto->setChecked(false);
-    QCOMPARE(main_->EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
-    QCOMPARE(main_->EditFieldBaseDest->text(), Localisation::Txt_ErrNbre());
-    QTRY_COMPARE(main_->TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
-    QCOMPARE(window->EditFieldFin->text(), QStringLiteral("9973"));
-    QCOMPARE(window->EditFieldAffAu->text(), QStringLiteral("1229"));
+    main_->typing().FocusBase = true;
+    mainForm(main_).EditFieldBaseDest->setText(Localisation::Txt_ErrNbre());
+    mainForm(main_).CheckBoxFormatAuto->setChecked(false);
+    QCOMPARE(mainForm(main_).EditFieldBaseOrg->text(), QStringLiteral("12 D6 87"));
+    QCOMPARE(mainForm(main_).EditFieldBaseDest->text(), Localisation::Txt_ErrNbre());
+    QTRY_COMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("127 x 9721"));
+    QCOMPARE(primeListForm(window).EditFieldFin->text(), QStringLiteral("9973"));
+    QCOMPARE(primeListForm(window).EditFieldAffAu->text(), QStringLiteral("1229"));
 
     // A closed window is not made again by a toggle.
     QVERIFY(window->close());
-    QTRY_VERIFY(!WinNbresPremiers::openInstance());
-    main_->CheckBoxFormatAuto->setChecked(true);
-    QVERIFY(!WinNbresPremiers::openInstance());
+    QTRY_VERIFY(!program_->primeListWindow());
+    mainForm(main_).CheckBoxFormatAuto->setChecked(true);
+    QVERIFY(!program_->primeListWindow());
 }
 
 void TstWinNbresPremiers::fileButtonFollowsKeysAndFile_data()
@@ -466,12 +470,12 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
         program_->app.FichNbPrems = FolderItem(path);
     }
     WinNbresPremiers* window = open();
-    const QString caption = window->PushButtonFichier->text();
+    const QString caption = primeListForm(window).PushButtonFichier->text();
     QCOMPARE(caption, present ? Localisation::Btn_ChangFich() : Localisation::Btn_SauvFich());
     program_->seams.keyboard.held = held;
     program_->seams.dialogs.answers = {1};   // "Garder" to the keep-or-stop question
 
-    window->PushButtonFichier->click();   // every dialog is cancelled
+    primeListForm(window).PushButtonFichier->click();   // every dialog is cancelled
 
     QCOMPARE(program_->seams.dialogs.fileDialogs.size(), dialog.isEmpty() ? 0 : 1);
     if (!dialog.isEmpty()) {
@@ -487,7 +491,7 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
     QCOMPARE(program_->seams.urlOpener.opened.size(), opened ? 1 : 0);
     if (opened)
         QCOMPARE(program_->seams.urlOpener.opened.first(), QUrl::fromLocalFile(path));
-    QCOMPARE(window->PushButtonFichier->text(), caption);
+    QCOMPARE(primeListForm(window).PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
     QFile::remove(path);
 }
@@ -541,7 +545,7 @@ void TstWinNbresPremiers::savesFromTheFileButton()
     std::vector<std::uint64_t> primes;
     primesieve::generate_primes(1'000'000, &primes);   // about 600 kB of text
     TestSupport::setList(program_->app.Calculation(), primes);
-    main_->Nb_NbrePcharg = 4;
+    main_->Calculation().setNb_NbrePcharg(4);
     WinNbresPremiers* window = open();
     program_->seams.keyboard.held = present ? Qt::ShiftModifier : Qt::NoModifier;
     program_->seams.dialogs.files = {chosen};
@@ -551,7 +555,7 @@ void TstWinNbresPremiers::savesFromTheFileButton()
         std::optional<TestSupport::FileSizeLimit> limit;
         if (writeFails)
             limit.emplace(64 * 1024);
-        window->PushButtonFichier->click();
+        primeListForm(window).PushButtonFichier->click();
     }
 
     QCOMPARE(program_->seams.beeper.count(), beeps);
@@ -563,9 +567,9 @@ void TstWinNbresPremiers::savesFromTheFileButton()
         QCOMPARE(message.iconKind, message.text == Localisation::Txt_VoulVsConservFich() ? 0 : 1);
     const FolderItem expected = becomesPrimeFile ? FolderItem(chosen) : present ? FolderItem(previous) : FolderItem();
     QCOMPARE(program_->app.FichNbPrems, expected);
-    QCOMPARE(window->PushButtonFichier->text(),
+    QCOMPARE(primeListForm(window).PushButtonFichier->text(),
              expected.isNil() ? Localisation::Btn_SauvFich() : Localisation::Btn_ChangFich());
-    QCOMPARE(main_->Nb_NbrePcharg, std::uint64_t{becomesPrimeFile ? primes.size() : 4});
+    QCOMPARE(main_->Calculation().Nb_NbrePcharg(), std::uint64_t{becomesPrimeFile ? primes.size() : 4});
     QFile previousFile(previous);
     QVERIFY(previousFile.open(QIODevice::ReadOnly));
     QCOMPARE(previousFile.readAll(), previousText);
@@ -588,12 +592,12 @@ void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog_data()
 void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog()
 {
     QFETCH(bool, choose);
-    QVERIFY(!WinNbresPremiers::openInstance());
+    QVERIFY(!program_->primeListWindow());
     choose ? program_->app._FichChoixFichNbP_Action() : program_->app._FichSauvFichNbP_Action();
 
-    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    WinNbresPremiers* window = program_->primeListWindow();
     QVERIFY(window && window->isVisible());
-    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QCOMPARE(program_->seams.dialogs.fileDialogs.size(), 1);
     QCOMPARE(program_->seams.dialogs.fileDialogs.first().save, !choose);
 }
@@ -601,17 +605,17 @@ void TstWinNbresPremiers::fileMenuItemsOpenTheWindowAndItsDialog()
 void TstWinNbresPremiers::refusesZeroPrimesPerLine()
 {
     WinNbresPremiers* window = open();
-    window->EditFieldNbNbresLigne->setText(QStringLiteral("7"));
+    primeListForm(window).EditFieldNbNbresLigne->setText(QStringLiteral("7"));
     QVERIFY(window->close());
-    QCOMPARE(main_->NbreNbPparLigne, std::int16_t(7));
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(7));
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
 
-    QTRY_VERIFY(!WinNbresPremiers::openInstance());
+    QTRY_VERIFY(!program_->primeListWindow());
     window = open();
-    QCOMPARE(window->EditFieldNbNbresLigne->text(), QStringLiteral("7"));
-    window->EditFieldNbNbresLigne->setText(QStringLiteral("0"));
+    QCOMPARE(primeListForm(window).EditFieldNbNbresLigne->text(), QStringLiteral("7"));
+    primeListForm(window).EditFieldNbNbresLigne->setText(QStringLiteral("0"));
     QVERIFY(window->close());
-    QCOMPARE(main_->NbreNbPparLigne, std::int16_t(10));
+    QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
     QCOMPARE(program_->seams.beeper.count(), 1);
     QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_VsPouvPasMettre0()), 1);
 }
@@ -623,7 +627,7 @@ void TstWinNbresPremiers::quitClosesTheWindowAndAsksAboutNewPrimesOnce()
     QVERIFY(file.open(QIODevice::WriteOnly));
     file.close();
     program_->app.FichNbPrems = FolderItem(path);
-    main_->Nb_NbrePcharg = 4;
+    main_->Calculation().setNb_NbrePcharg(4);
     program_->app.WinNBP = {100, 120, 520, 600};
     open();
     calculate(QStringLiteral("100"));
@@ -633,7 +637,7 @@ void TstWinNbresPremiers::quitClosesTheWindowAndAsksAboutNewPrimesOnce()
     QCOMPARE(runUntilQuit(), 0);
 
     QCOMPARE(messagesWith(program_->seams.dialogs.messages, QStringLiteral("nouveaux nombres premiers")), 1);
-    QVERIFY(!WinNbresPremiers::openInstance() || !WinNbresPremiers::openInstance()->isVisible());
+    QVERIFY(!program_->primeListWindow() || !program_->primeListWindow()->isVisible());
     QCOMPARE(program_->app.WinNBP, (std::array<qint16, 4>{100, 120, 520, 600}));
     QFile prefs(prefsFilePath());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
@@ -660,11 +664,11 @@ void TstWinNbresPremiers::reopensAtStartUpWhenItWasOpen()
     writePrefs({QStringLiteral("Liste Nb1ers Visible :@: True"),
                 QStringLiteral("Fenetre WinNbres_1ers :@: 200,150,520,640")});
     main_ = program_->start();
-    WinNbresPremiers* window = WinNbresPremiers::openInstance();
+    WinNbresPremiers* window = program_->primeListWindow();
     QVERIFY(window && window->isVisible());
     QCOMPARE(window->geometry(), QRect(200, 150, 520, 640));
-    QVERIFY(main_->SegButtListNb1ers->isSegmentSelected(0));
-    QVERIFY(main_->FocusNbre && !main_->FocusBase);
+    QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
+    QVERIFY(main_->typing().FocusNbre && !main_->typing().FocusBase);
 }
 
 QTEST_MAIN(TstWinNbresPremiers)

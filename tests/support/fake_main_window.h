@@ -8,11 +8,11 @@
 #include <QVBoxLayout>
 #include <QWidget>
 
-#include "app_window.h"
+#include "main_window.h"
 
 namespace TestSupport {
 
-class FakeMainWindow final : public QWidget, public AppWindow {
+class FakeMainWindow final : public QWidget, public MainWindow {
 public:
     FakeMainWindow()
     {
@@ -29,8 +29,12 @@ public:
         controls.langue = QStringLiteral("en");
     }
 
-    Kind windowKind() const override { return Kind::Main; }
     QWidget* widget() override { return this; }
+    bool formatAuto() const override { return controls.formatAuto; }
+    bool listSegmentSelected() const override { return controls.listeVisible; }
+    void setListSegmentSelected(bool selected) override { controls.listeVisible = selected; }
+    void AskStopAndQuit() override {}
+    void startQuitTimer() override {}
 
     void applySettings(const PrefsFile::Settings& s, int languageRow) override
     {

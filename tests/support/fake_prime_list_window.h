@@ -21,7 +21,6 @@ public:
     void setControlsFree(bool) override {}
     void FaireListe(bool force, bool keepStart) override { lists.push_back({force, keepStart}); }
     void Btn_Fich(bool, bool, bool) override { ++fileButtons; }
-    void ButtCalcPremsFin() override {}
     void setNumberFormat(bool grouped) override { formats.push_back(grouped); }
 
     struct Listing {

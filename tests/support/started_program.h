@@ -1,6 +1,8 @@
 #pragma once
 // What the main window's tests share: the seams faked, the application object
-// as main() makes it, and a main window started afresh for each test.
+// as main() makes it, with the information window and the preferences dialog
+// made on App's requests as main() makes them, and a main window started
+// afresh for each test.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -9,26 +11,19 @@
 #include <QTest>
 #include <QTimer>
 #include <memory>
+#include <optional>
 
 #include "app.h"
 #include "fakes.h"
 #include "fncts_flags.h"
 #include "modal_driver.h"
+#include "calculation_service.h"
+#include "win_infos.h"
 #include "win_main.h"
+#include "win_nbres_premiers.h"
+#include "win_prefs.h"
 
 namespace MainWindowTests {
-
-// The module flags as the program starts.
-inline void resetModuleFlags()
-{
-    Fncts::DrapMenu = false;
-    Fncts::AinitProg = false;
-    Fncts::ArretUrg = false;
-    Fncts::DrapDiagBox = false;
-    Fncts::AlertVerAjour = false;
-    Fncts::TexteVerMaJ.clear();
-    Fncts::DossierPref = FolderItem();
-}
 
 inline QString prefsFolderPath()
 {
@@ -68,6 +63,32 @@ public:
     {
         app.setResourcesFolder(resources.path());   // no sounds: nothing waits for one to end
         app.Event_Opening();
+        QObject::connect(&app, &App::informationWindowRequested, &app, [this] { (new WinInfos(app))->ShowModal(); });
+        QObject::connect(&app, &App::donationAppealRequested, &app,
+                         [this] { (new WinInfos(app))->ShowDonationAppeal(); });
+        QObject::connect(&app, &App::preferencesDialogRequested, &app, [this] { (new WinPrefs(app))->ShowModal(); });
+    }
+
+    // From now on App's requests for the prime list window open a real one.
+    void makePrimeListWindowOnRequest()
+    {
+        QObject::connect(&app, &App::primeListWindowRequested, &app,
+                         [this] { WinNbresPremiers::open(app, app.Calculation()); });
+    }
+
+    // Marks a calculation as running, as its starter does, or as ended.
+    void setCalculEnCours(bool running)
+    {
+        if (running)
+            calculating.emplace(app.Calculation());
+        else
+            calculating.reset();
+    }
+
+    // The prime list window that is open, or nullptr.
+    WinNbresPremiers* primeListWindow() const
+    {
+        return dynamic_cast<WinNbresPremiers*>(app.openPrimeListWindow());
     }
 
     // Starts a new main window (the previous one goes) and returns it.
@@ -77,13 +98,18 @@ public:
         auto modalAction = std::move(modals.onShown);
         stop();
         modals.onShown = std::move(modalAction);
-        resetModuleFlags();
-        return WinMain::instance();
+        // The module flags as the program starts, then the application's opening as main() runs it.
+        Fncts::moduleFlags().reset();
+        app.Event_Opening();
+        auto* window = new WinMain(app, app.Calculation());
+        window->Event_Opening();
+        return window;
     }
 
     void stop()
     {
         delete window();
+        calculating.reset();
         seams.dialogs.messages.clear();
         seams.dialogs.messageBoxes.clear();
         seams.dialogs.answers.clear();
@@ -96,7 +122,6 @@ public:
 
     static WinMain* window()
     {
-        // instance() would start a window; only look for the running one.
         for (QWidget* top : QApplication::topLevelWidgets()) {
             if (auto* main = qobject_cast<WinMain*>(top))
                 return main;
@@ -110,6 +135,7 @@ public:
     TestSupport::ModalDriver modals;
     QTemporaryDir resources;
     App app;
+    std::optional<calculation::CalculationService::Busy> calculating;
 };
 
 } // namespace MainWindowTests

@@ -7,6 +7,12 @@
 // owns the list: the loaded list is swapped in whole on its worker. While the
 // task runs no close gets through: the title bar, Escape and reject() all end
 // in one beep; the program's own quit attempts are refused without one.
+//
+// What it needs, and from whom: the window that opens it (the main window at
+// the start-up and the quit, the prime list window for its file button) makes
+// it with the application object (the prime file FichNbPrems, the primes per
+// line NbreNbPparLigne, the quit flag) and the calculation service (the list,
+// the busy flag CalculEnCours, the loaded count Nb_NbrePcharg).
 #include <QDialog>
 #include <any>
 #include <cstdint>
@@ -15,12 +21,11 @@
 #include <optional>
 
 #include "busy_guard.h"
-#include "calculation_core.h"
+#include "calculation_service.h"
 #include "prime_file.h"
 
+class App;
 class QLabel;
-class QProgressBar;
-class QTimer;
 
 namespace Ui {
 class WinChargSauvNb1ers;
@@ -30,30 +35,20 @@ class WinChargSauvNb1ers : public QDialog {
     Q_OBJECT
 
 public:
-    // What the tasks keep up to date for their caller: the number of primes
-    // last loaded from or saved to the file, and the primes per line of the
-    // file. The list itself belongs to the calculation service, on whose
-    // worker the tasks run.
-    struct FileState {
-        std::uint64_t& Nb_NbrePcharg;
-        std::int16_t NbreNbPparLigne = 10;
-    };
-
     // Builds the window and runs its opening; it shows once a task starts.
-    explicit WinChargSauvNb1ers(const FileState& state, QWidget* parent = nullptr);
+    WinChargSauvNb1ers(App& app, calculation::CalculationService& calculation, QWidget* parent = nullptr);
     ~WinChargSauvNb1ers() override;
 
-    // Controls.
-    QProgressBar* ProgBarNb1ers = nullptr;
-    QLabel* StaticTextFormNbre = nullptr;
     // A member of the UI-blocker label set, or nullptr when there is none.
     QLabel* LabBlockUI(qint64 index) const;
 
     // Replaces the shared list with the prime file's primes, or with the seed
-    // primes when there is no usable file. Failures are shown here.
+    // primes when there is no usable file, and sets the loaded count. Failures
+    // are shown here.
     void LoadNb1ers();
-    // Writes the whole list to the prime file. Failures are shown here; True
-    // once the file holds the list.
+    // Writes the whole list to the prime file, NbreNbPparLigne primes to a
+    // line. Failures are shown here; True once the file holds the list, which
+    // then counts as loaded.
     bool SaveNb1ers();
 
     void Event_Opening();
@@ -75,14 +70,18 @@ private:
     // event loop going until its result is back; the job's value, or an empty
     // one when the service was busy.
     std::any runOnList(calculation::ListJob job);
-    // Keeps the window's event loop going, the bar following the task, until done holds.
-    void waitUntil(const std::function<bool()>& done);
+    // Keeps the window's event loop going, the bar following the task, until
+    // the service announces the next ended job.
+    void waitForEndedJob();
+    // Keeps the window's event loop going until the tick clock reaches ticks.
+    void waitForTicks(std::int64_t ticks);
     void showProgress();
     // Lets the window close, after it has been up for its minimum time.
     void finish();
 
+    App& app_;
+    calculation::CalculationService& calculation_;
     std::unique_ptr<Ui::WinChargSauvNb1ers> ui_;
-    FileState state_;
     // Shared with the job on the worker, which may outlive nothing here: the
     // window waits for the job's result before it goes.
     std::shared_ptr<PrimeFile::Progress> progress_;

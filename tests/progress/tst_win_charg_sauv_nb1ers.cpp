@@ -18,6 +18,9 @@
 #include "service_list.h"
 #include "fncts_flags.h"
 #include "win_charg_sauv_nb1ers.h"
+#include "window_controls.h"
+
+using TestSupport::progressForm;
 
 namespace {
 
@@ -51,10 +54,8 @@ private slots:
 private:
     TestSupport::SeamFakes seams_;
     App app_;
-    std::uint64_t loaded_ = 0;
     QTemporaryDir dir_;
 
-    WinChargSauvNb1ers::FileState shared(std::int16_t perLine = 10) { return {loaded_, perLine}; }
     Primes listed() { return TestSupport::listOf(app_.Calculation()); }
 };
 
@@ -66,7 +67,8 @@ void TstWinChargSauvNb1ers::init()
     Fncts::DrapMenu = true;
     app_.FichNbPrems = FolderItem();
     TestSupport::setList(app_.Calculation(), {2, 3, 5, 7, 11, 13});
-    loaded_ = 6;
+    app_.Calculation().setNb_NbrePcharg(6);
+    app_.NbreNbPparLigne = 10;
 }
 
 void TstWinChargSauvNb1ers::formFollowsTheDesign()
@@ -77,10 +79,10 @@ void TstWinChargSauvNb1ers::formFollowsTheDesign()
     dark.setColor(QPalette::Window, QColor(0x20, 0x20, 0x20));
     dark.setColor(QPalette::WindowText, QColor(0xEE, 0xEE, 0xEE));
     QApplication::setPalette(dark);
-    WinChargSauvNb1ers window(shared());
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     QApplication::setPalette(light);
     for (const auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
-        QCOMPARE(window.StaticTextFormNbre->palette().color(group, QPalette::WindowText), QColor(Qt::black));
+        QCOMPARE(progressForm(&window).StaticTextFormNbre->palette().color(group, QPalette::WindowText), QColor(Qt::black));
 
     QCOMPARE(window.windowTitle(), QStringLiteral("… Lect/Sauv Nombres Premiers …"));
     QCOMPARE(window.size(), QSize(400, 72));
@@ -88,14 +90,14 @@ void TstWinChargSauvNb1ers::formFollowsTheDesign()
     QVERIFY(window.isModal());
     QVERIFY(!(window.windowFlags() & (Qt::WindowCloseButtonHint | Qt::WindowMinMaxButtonsHint)));
 
-    QCOMPARE(window.ProgBarNb1ers->objectName(), QStringLiteral("ProgBarNb1ers"));
-    QCOMPARE(window.ProgBarNb1ers->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
-    QCOMPARE(window.ProgBarNb1ers->maximum(), 100);
-    QCOMPARE(window.ProgBarNb1ers->value(), 0);
-    QCOMPARE(window.StaticTextFormNbre->objectName(), QStringLiteral("StaticTextFormNbre"));
-    QCOMPARE(window.StaticTextFormNbre->geometry(), QRect(20, 7, 360, 20));
-    QCOMPARE(window.StaticTextFormNbre->text(), QStringLiteral("Formatage des nombres"));
-    QCOMPARE(window.StaticTextFormNbre->font().pointSize(), 10);
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->objectName(), QStringLiteral("ProgBarNb1ers"));
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->geometry(), QRect(20, 42, 360, 13));   // moved down 3 at the opening
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->maximum(), 100);
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->value(), 0);
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->objectName(), QStringLiteral("StaticTextFormNbre"));
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->geometry(), QRect(20, 7, 360, 20));
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->text(), QStringLiteral("Formatage des nombres"));
+    QCOMPARE(progressForm(&window).StaticTextFormNbre->font().pointSize(), 10);
     QVERIFY(window.LabBlockUI(0) != nullptr && window.LabBlockUI(1) != nullptr);
     QVERIFY(!window.LabBlockUI(0)->isVisible());
     QCOMPARE(window.LabBlockUI(0)->geometry(), QRect(0, 0, 16, 16));
@@ -120,7 +122,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
     const QString path = dir_.filePath(QStringLiteral("held.txt"));
     app_.FichNbPrems = FolderItem(path);
 
-    WinChargSauvNb1ers window(shared());
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     QList<int> beepsAfter;
     bool shownMeanwhile = false;
     bool busyMeanwhile = false;
@@ -139,7 +141,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
         app_.quitting = false;
         shownMeanwhile = window.isVisible();
         busyMeanwhile = !Fncts::DrapMenu;
-        calculatingMeanwhile = app_.Calculation().state.CalculEnCours;
+        calculatingMeanwhile = app_.Calculation().CalculEnCours();
         jobs.release();
     });
     window.SaveNb1ers();
@@ -148,7 +150,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
     QVERIFY(shownMeanwhile);
     QVERIFY(busyMeanwhile);
     QVERIFY(calculatingMeanwhile);   // the typing road waits meanwhile
-    QVERIFY(!app_.Calculation().state.CalculEnCours);
+    QVERIFY(!app_.Calculation().CalculEnCours());
     QVERIFY(!window.isVisible());
     QCOMPARE(Fncts::DrapMenu, drapMenu);
     QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 6\n"));
@@ -158,7 +160,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
 void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
 {
     TestSupport::ManualTickSource clock(1000);
-    WinChargSauvNb1ers window(shared());
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     QList<bool> shown;
     QTimer::singleShot(100, &window, [&] {
         shown.append(window.isVisible());
@@ -177,7 +179,7 @@ void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
 
 void TstWinChargSauvNb1ers::loads_data()
 {
-    QTest::addColumn<QString>("file");   // a fixture of data/read, or "none", "missing", "folder"
+    QTest::addColumn<QString>("file");   // a fixture of the prime file's data/read, or "none", "missing", "folder"
     QTest::addColumn<int>("answer");
     QTest::addColumn<Primes>("primes");
     QTest::addColumn<std::uint64_t>("loaded");
@@ -216,15 +218,15 @@ void TstWinChargSauvNb1ers::loads()
     else if (file == QLatin1String("folder"))
         app_.FichNbPrems = FolderItem(dir_.path());
     else if (file != QLatin1String("none"))
-        app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("data/read/%1/input.txt").arg(file)));
+        app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("../prime_file/data/read/%1/input.txt").arg(file)));
     const FolderItem chosen = app_.FichNbPrems;
     app_.unreadPrimeFile = chosen;   // as if an earlier read of it had failed
     seams_.dialogs.answers = {answer};
 
-    WinChargSauvNb1ers(shared()).LoadNb1ers();
+    WinChargSauvNb1ers(app_, app_.Calculation()).LoadNb1ers();
 
     QCOMPARE(listed(), primes);
-    QCOMPARE(loaded_, loaded);
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), loaded);
     QCOMPARE(seams_.beeper.count(), beeps);
     if (message.isEmpty()) {
         QVERIFY(seams_.dialogs.messages.isEmpty());
@@ -255,16 +257,17 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
     app_.FichNbPrems = FolderItem(path);
     app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
-    loaded_ = 0;
+    app_.Calculation().setNb_NbrePcharg(0);
 
-    WinChargSauvNb1ers window(shared(4));
+    app_.NbreNbPparLigne = 4;
+    WinChargSauvNb1ers window(app_, app_.Calculation());
     window.SaveNb1ers();
     QVERIFY(!app_.primeFileUnread());   // what the file holds is known now
 
-    QCOMPARE(contents(path), contents(QFINDTESTDATA("data/write/written_example/expected.txt")));
-    QCOMPARE(loaded_, std::uint64_t{10});
+    QCOMPARE(contents(path), contents(QFINDTESTDATA("../prime_file/data/write/written_example/expected.txt")));
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{10});
     QCOMPARE(window.windowTitle(), QStringLiteral("Sauvegarde des Nombres Premiers"));
-    QCOMPARE(window.ProgBarNb1ers->maximum(), 10);
+    QCOMPARE(progressForm(&window).ProgBarNb1ers->maximum(), 10);
     QVERIFY(seams_.dialogs.messages.isEmpty());
     QCOMPARE(seams_.beeper.count(), 0);
 }
@@ -277,12 +280,12 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     app_.FichNbPrems = FolderItem(path);
     app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
-    loaded_ = 4;
+    app_.Calculation().setNb_NbrePcharg(4);
 
-    WinChargSauvNb1ers(shared()).SaveNb1ers();
+    WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
     QVERIFY(app_.primeFileUnread());
 
-    QCOMPARE(loaded_, std::uint64_t{4});
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{4});
     QCOMPARE(seams_.beeper.count(), 3);
     QCOMPARE(seams_.dialogs.messages.size(), 1);
     const auto& shown = seams_.dialogs.messages.first();

@@ -22,7 +22,8 @@ namespace {
 // However short the task, the window stays up this long (a tenth of a second).
 constexpr std::int64_t minimumTicks = 6;
 // How often the bar follows the task.
-constexpr int pollMs = 16;
+constexpr int progressMs = 16;
+constexpr int msPerTick = 1000 / 60 + 1;
 
 // What the load job hands back: how the reading ended and how many primes the
 // list holds when the file's came in.
@@ -31,17 +32,13 @@ struct Loaded {
     std::uint64_t count = 0;
 };
 
-calculation::CalculationService& service()
-{
-    return App::instance()->Calculation();
-}
-
 } // namespace
 
-WinChargSauvNb1ers::WinChargSauvNb1ers(const FileState& state, QWidget* parent)
+WinChargSauvNb1ers::WinChargSauvNb1ers(App& app, calculation::CalculationService& calculation, QWidget* parent)
     : QDialog(parent)
+    , app_(app)
+    , calculation_(calculation)
     , ui_(std::make_unique<Ui::WinChargSauvNb1ers>())
-    , state_(state)
     , progress_(std::make_shared<PrimeFile::Progress>())
 {
     ui_->setupUi(this);
@@ -49,10 +46,8 @@ WinChargSauvNb1ers::WinChargSauvNb1ers(const FileState& state, QWidget* parent)
     // Movable and modal, with a title bar that has no button.
     setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint);
     setWindowModality(Qt::ApplicationModal);
-    ProgBarNb1ers = ui_->ProgBarNb1ers;
-    StaticTextFormNbre = ui_->StaticTextFormNbre;
-    StaticTextFormNbre->setText(Localisation::StTextFormNbre());
-    FormColours::paintBlackText(StaticTextFormNbre);
+    ui_->StaticTextFormNbre->setText(Localisation::StTextFormNbre());
+    FormColours::paintBlackText(ui_->StaticTextFormNbre);
     UiBlockerLabel::attach(this);
     Event_Opening();
 }
@@ -99,8 +94,7 @@ void WinChargSauvNb1ers::reject()
 
 void WinChargSauvNb1ers::closeEvent(QCloseEvent* event)
 {
-    const App* app = App::instance();
-    event->setAccepted(!Event_CancelClosing(app != nullptr && app->quitting));
+    event->setAccepted(!Event_CancelClosing(app_.quitting));
 }
 
 void WinChargSauvNb1ers::changeEvent(QEvent* event)
@@ -113,7 +107,7 @@ void WinChargSauvNb1ers::changeEvent(QEvent* event)
 void WinChargSauvNb1ers::LoadNb1ers()
 {
     startTask(Localisation::WinChargNb1ersTitre());
-    App* app = App::instance();
+    App* app = &app_;
     const bool present = Fncts::PasNil_Existe_Alias(app->FichNbPrems, true);
     const QString path = present ? app->FichNbPrems.path() : QString();
     std::any value = runOnList([path, progress = progress_](engines::PrimeList& primes,
@@ -136,7 +130,7 @@ void WinChargSauvNb1ers::LoadNb1ers()
     });
     const Loaded* loaded = std::any_cast<Loaded>(&value);
     const Loaded outcome = loaded != nullptr ? *loaded : Loaded{};
-    state_.Nb_NbrePcharg = outcome.count;
+    calculation_.setNb_NbrePcharg(outcome.count);
     app->unreadPrimeFile = outcome.outcome == PrimeFile::ReadOutcome::ReadError ? app->FichNbPrems : FolderItem();
 
     switch (outcome.outcome) {
@@ -163,9 +157,9 @@ void WinChargSauvNb1ers::LoadNb1ers()
 bool WinChargSauvNb1ers::SaveNb1ers()
 {
     startTask(Localisation::WinSauvNb1ersTitre());
-    const QString path = App::instance()->FichNbPrems.path();
+    const QString path = app_.FichNbPrems.path();
     const QByteArray label = Localisation::Txt_NbreDeNbPrem().toUtf8();
-    const int perLine = state_.NbreNbPparLigne;
+    const int perLine = app_.NbreNbPparLigne;
     std::any value = runOnList([path, label, perLine, progress = progress_](
                                    engines::PrimeList& primes, const calculation::JobContext&) -> std::any {
         try {
@@ -181,8 +175,8 @@ bool WinChargSauvNb1ers::SaveNb1ers()
     // Counted as saved only once the file holds the list, so that a failed
     // save is offered again at the quit.
     if (saved) {
-        state_.Nb_NbrePcharg = *written;
-        App::instance()->unreadPrimeFile = FolderItem();
+        calculation_.setNb_NbrePcharg(*written);
+        app_.unreadPrimeFile = FolderItem();
     } else {
         Fncts::BeepNbT(3);
         Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),
@@ -201,48 +195,53 @@ void WinChargSauvNb1ers::startTask(const QString& title)
 
 std::any WinChargSauvNb1ers::runOnList(calculation::ListJob job)
 {
-    calculation::CalculationService& calculation = service();
+    showProgress();
     // One job at a time: one still on its way back is let through first.
-    waitUntil([&calculation] { return !calculation.running(); });
+    while (calculation_.running())
+        waitForEndedJob();
     // The other windows see a calculation running and leave the list alone:
     // the typing road waits, the closing checks offer to stop.
-    bool& busy = calculation.state.CalculEnCours;
-    const bool wasBusy = busy;
-    busy = true;
+    std::optional<calculation::CalculationService::Busy> busy;
+    if (!calculation_.CalculEnCours())
+        busy.emplace(calculation_);
     std::any value;
     bool ended = false;
     std::uint64_t ticket = 0;
     const QMetaObject::Connection connection =
-        connect(&calculation, &calculation::CalculationService::finished, this,
+        connect(&calculation_, &calculation::CalculationService::finished, this,
                 [&](const calculation::JobResult& result) {
                     if (result.kind != calculation::JobKind::OnList || result.ticket != ticket)
                         return;
                     value = result.value;
                     ended = true;
                 });
-    ticket = calculation.startOnList(std::move(job));
-    if (ticket != 0)
-        waitUntil([&ended] { return ended; });
+    ticket = calculation_.startOnList(std::move(job));
+    while (ticket != 0 && !ended)
+        waitForEndedJob();
     disconnect(connection);
-    busy = wasBusy;
+    showProgress();
     return value;
 }
 
-void WinChargSauvNb1ers::waitUntil(const std::function<bool()>& done)
+void WinChargSauvNb1ers::waitForEndedJob()
 {
-    showProgress();
-    if (done())
-        return;
     QEventLoop loop;
-    QTimer poll;
-    poll.setInterval(pollMs);
-    connect(&poll, &QTimer::timeout, &loop, [&] {
-        showProgress();
-        if (done())
-            loop.quit();
-    });
-    poll.start();
+    QTimer progress;
+    progress.setInterval(progressMs);
+    connect(&progress, &QTimer::timeout, this, &WinChargSauvNb1ers::showProgress);
+    connect(&calculation_, &calculation::CalculationService::finished, &loop, &QEventLoop::quit);
+    progress.start();
     loop.exec();
+}
+
+void WinChargSauvNb1ers::waitForTicks(std::int64_t ticks)
+{
+    for (std::int64_t now = platform::Ticks(); now < ticks; now = platform::Ticks()) {
+        QEventLoop loop;
+        QTimer::singleShot(static_cast<int>(std::min<std::int64_t>(ticks - now, minimumTicks)) * msPerTick, &loop,
+                           &QEventLoop::quit);
+        loop.exec();
+    }
 }
 
 void WinChargSauvNb1ers::showProgress()
@@ -251,13 +250,13 @@ void WinChargSauvNb1ers::showProgress()
     const std::uint64_t maximum = progress_->maximum.load(std::memory_order_relaxed);
     const std::uint64_t value = progress_->value.load(std::memory_order_relaxed);
     const std::uint64_t unit = maximum / INT_MAX + 1;
-    ProgBarNb1ers->setMaximum(static_cast<int>(maximum / unit));
-    ProgBarNb1ers->setValue(static_cast<int>(std::min<std::uint64_t>(value / unit, INT_MAX)));
+    ui_->ProgBarNb1ers->setMaximum(static_cast<int>(maximum / unit));
+    ui_->ProgBarNb1ers->setValue(static_cast<int>(std::min<std::uint64_t>(value / unit, INT_MAX)));
 }
 
 void WinChargSauvNb1ers::finish()
 {
     DrapMovableModal = false;
-    waitUntil([this] { return platform::Ticks() >= t0_; });
+    waitForTicks(t0_);
     close();
 }
