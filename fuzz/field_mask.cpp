@@ -171,7 +171,8 @@ private:
 
     // An insertion replaces the selection, or goes in at the caret, with
     // characters the mask knows that keep a fitting text within it; a refused
-    // one leaves the text as it was.
+    // one leaves the text as it was. An empty one only deletes the selection,
+    // which is always allowed, as with the keys.
     template <typename Edit>
     void edit(Edit act)
     {
@@ -180,13 +181,14 @@ private:
         const Span span = selection();
         act();
         const QString after = field_.text();
-        FUZZ_CHECK(!fitted || field_.fitsMask(after));
         if (after == before)
             return;
         const qsizetype kept = before.size() - span.to;
         FUZZ_CHECK(after.size() >= span.from + kept && after.startsWith(before.left(span.from))
                    && after.endsWith(before.mid(span.to)));
-        FUZZ_CHECK(allKnown(QStringView(after).mid(span.from, after.size() - span.from - kept)));
+        const QStringView inserted = QStringView(after).mid(span.from, after.size() - span.from - kept);
+        FUZZ_CHECK(allKnown(inserted));
+        FUZZ_CHECK(!fitted || inserted.isEmpty() || field_.fitsMask(after));
     }
 
     template <typename Step>

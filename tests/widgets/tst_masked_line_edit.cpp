@@ -125,6 +125,8 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes_data()
     QTest::newRow("over the point") << "123.45" << 3 << 1 << "6.7" << "1236.45" << 5;
     QTest::newRow("over a selection that starts with its first character") << "#Erreur" << 0 << 3 << "#5" << "5reur" << 1;
     QTest::newRow("inside a program text") << "#Erreur Nbre !" << 1 << 0 << "5a.25" << "#5.25Erreur Nbre !" << 5;
+    // Nothing to paste over a selection deletes it, which is always allowed.
+    QTest::newRow("nothing over the point") << "12345678901.23" << 11 << 1 << "" << "1234567890123" << 11;
 }
 
 void TstMaskedLineEdit::judgesAPasteWhereItGoes()
