@@ -184,6 +184,10 @@ private:
     void bindTypingEvents();
     void bindWordsEvents();
     void Calculation_Finished(const calculation::JobResult& result);
+    // Offers the Decompose button (a stopped attempt, a reported mismatch) or
+    // withdraws it (a new factorization); it shows enabled only while the
+    // controls are free.
+    void offerDecomposer(bool offered);
     // A job left running when the window goes is stopped and waited for.
     void stopCalculationForGood();
     QString alphabet() const;
@@ -219,6 +223,10 @@ private:
     // application's quit rather than a close of the window alone.
     bool appQuitting_ = false;
     bool memoryFull_ = false;
+    // The Decompose button as the factorization flow leaves it (disabled at
+    // design), and whether the interface last made the controls free.
+    bool decomposerOffered_ = false;
+    bool controlsFree_ = true;
     // True while Event_Opening runs: the quit timer waits for its end.
     bool opening_ = false;
 
