@@ -158,7 +158,8 @@ public:
 
     // The factorization of the decimal field: the quick attempt on this
     // thread, or (forced, or below the last known prime) a job of the
-    // calculation service; DecompPremFin shows the factors or the invitation
+    // calculation service; while another calculation runs it is refused with
+    // one beep. DecompPremFin shows the factors or the invitation
     // to press Decompose. TimerThr_Action hands an ended job over once no
     // dialog of the program is open: code 3 here, code 4 to the prime list
     // window through the service's handedOver.
