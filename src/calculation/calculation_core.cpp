@@ -61,7 +61,7 @@ std::uint64_t CalculationCore::start(JobKind kind, std::uint64_t parameter, Body
     std::uint64_t ticket = 0;
     {
         std::lock_guard lock(mutex_);
-        assert(!busy_ && "a calculation is already running");
+        // One job at a time: a start while one runs is refused, not queued.
         if (busy_ || quitting_)
             return 0;
         busy_ = true;

@@ -10,8 +10,10 @@
 //   by value and runs on the worker thread. From its start until its result is
 //   handed back, the worker owns the list: running() is true and the caller
 //   must neither read nor change the list. Every accessor asserts this.
-// - Only one job exists at a time: a start while running() is a fault of the
-//   caller (asserted; in a release build the start is refused and returns 0).
+// - Only one job exists at a time: a start while running() is refused. It
+//   returns 0 and changes nothing: the running job, the tickets and the list
+//   go on as if it had never been asked for. Whoever gets 0 has started
+//   nothing and waits for no result.
 // - When a job has ended, running() turns false first, then the `finished`
 //   callback given at construction receives the result by value, on the
 //   worker thread. Whoever observes running() == false, or receives the
@@ -91,7 +93,8 @@ public:
     bool running() const;
 
     // Background jobs. Each returns its ticket (never 0), which comes back in
-    // the result, or 0 when refused because a job is running.
+    // the result, or 0 when refused because a job is running (the job given
+    // is then dropped unrun).
     std::uint64_t startFactorization(std::uint64_t n);
     std::uint64_t startGrowth(std::uint64_t bound);
     std::uint64_t startOnList(ListJob job);

@@ -40,20 +40,23 @@ public:
     ~CalculationService() override;
 
     // The calculation in course, as the interface thread sees it: from the
-    // start of a calculation until its result is shown (CalculEnCours), with
-    // the running calculation's parameter, the number or the bound (ThrPn1).
-    // Only one calculation runs at a time: starters test CalculEnCours first.
-    // Interface thread only.
-    bool CalculEnCours() const { return calculEnCours_; }
+    // start of a calculation until its result is shown (CalculEnCours: a Busy
+    // below is held, or a job runs), with the running calculation's
+    // parameter, the number or the bound (ThrPn1). Only one calculation runs
+    // at a time: every starter tests CalculEnCours first and refuses with one
+    // beep, changing nothing. Interface thread only.
+    bool CalculEnCours() const { return busyHolders_ > 0 || running(); }
     std::uint64_t ThrPn1() const { return thrPn1_; }
     void setThrPn1(std::uint64_t value) { thrPn1_ = value; }
 
     // Holds CalculEnCours for its life: whatever the road out of the
-    // calculation, its end makes the interface free of it again.
+    // calculation, its end makes the interface free of it again. Guards may
+    // overlap: the calculation stays in course until the last of them has
+    // gone, in whatever order they go.
     class Busy {
     public:
-        explicit Busy(CalculationService& service) : service_(service) { service_.calculEnCours_ = true; }
-        ~Busy() { service_.calculEnCours_ = false; }
+        explicit Busy(CalculationService& service) : service_(service) { ++service_.busyHolders_; }
+        ~Busy() { --service_.busyHolders_; }
         Busy(const Busy&) = delete;
         Busy& operator=(const Busy&) = delete;
 
@@ -78,7 +81,7 @@ signals:
     void handedOver(const calculation::JobResult& result);
 
 private:
-    bool calculEnCours_ = false;
+    int busyHolders_ = 0;
     std::uint64_t thrPn1_ = 0;
     std::uint64_t nbNbrePcharg_ = 0;
 };

@@ -158,7 +158,8 @@ public:
 
     // The factorization of the decimal field: the quick attempt on this
     // thread, or (forced, or below the last known prime) a job of the
-    // calculation service; DecompPremFin shows the factors or the invitation
+    // calculation service; while another calculation runs it is refused with
+    // one beep. DecompPremFin shows the factors or the invitation
     // to press Decompose. TimerThr_Action hands an ended job over once no
     // dialog of the program is open: code 3 here, code 4 to the prime list
     // window through the service's handedOver.
@@ -184,6 +185,10 @@ private:
     void bindTypingEvents();
     void bindWordsEvents();
     void Calculation_Finished(const calculation::JobResult& result);
+    // Offers the Decompose button (a stopped attempt, a reported mismatch) or
+    // withdraws it (a new factorization); it shows enabled only while the
+    // controls are free.
+    void offerDecomposer(bool offered);
     // A job left running when the window goes is stopped and waited for.
     void stopCalculationForGood();
     QString alphabet() const;
@@ -219,6 +224,10 @@ private:
     // application's quit rather than a close of the window alone.
     bool appQuitting_ = false;
     bool memoryFull_ = false;
+    // The Decompose button as the factorization flow leaves it (disabled at
+    // design), and whether the interface last made the controls free.
+    bool decomposerOffered_ = false;
+    bool controlsFree_ = true;
     // True while Event_Opening runs: the quit timer waits for its end.
     bool opening_ = false;
 

@@ -61,9 +61,15 @@ void WinMain::PushButtDecomposer_Pressed()
 
 void WinMain::DecompPremDeb(bool force)
 {
+    // One calculation at a time: while another runs (the prime list growing,
+    // say) the list is its worker's, and its stop request is not ours to clear.
+    if (calculation_.CalculEnCours()) {
+        Fncts::BeepNbT(1);
+        return;
+    }
     factoring_.emplace(calculation_);
     Fncts::ArretUrg = false;
-    form_->PushButtDecomposer->setEnabled(false);
+    offerDecomposer(false);
 
     const QString t = withoutBlanks(form_->EditFieldNbre->text());
     const auto refuse = [this](const QString& shown) {
@@ -139,7 +145,7 @@ void WinMain::DecompPremFin(std::uint64_t n)
     const std::uint64_t f0 = Nbre_Decompose.empty() ? 0 : Nbre_Decompose.front();
     if (f0 == 0 || Fncts::ArretUrg) {
         text = Localisation::Txt_PourLesGdsNbres();
-        form_->PushButtDecomposer->setEnabled(true);
+        offerDecomposer(true);
     } else {
         // Written from the integer itself: every unsigned 64-bit value exactly.
         const auto grouped = [this](std::uint64_t x) { return FormatType(QString::number(x), 10, true); };
@@ -165,7 +171,7 @@ void WinMain::DecompPremFin(std::uint64_t n)
                                        + Fncts::FracTexte(message, 3),
                                    Localisation::Txt_MerciContactAuteur(), Localisation::Btn_Ok(), QString(),
                                    QString(), 1, nullptr);
-                form_->PushButtDecomposer->setEnabled(true);
+                offerDecomposer(true);
             }
         }
 

@@ -60,11 +60,14 @@ void WinMain::collectSettings(PrefsFile::Settings& s) const
     s.centimes = form_->EditFieldCentimes->text();
 }
 
-// The number field, the source-base field and the Decompose button stay out:
-// the two fields remain usable during a calculation, and the button belongs to
-// the factorization flow.
+// The number field and the source-base field stay out: they remain usable
+// during a calculation. The Decompose button is offered by the factorization
+// flow; while the interface is busy it is disabled, and it comes back as that
+// flow last left it.
 void WinMain::setControlsFree(bool free)
 {
+    controlsFree_ = free;
+    form_->PushButtDecomposer->setEnabled(decomposerOffered_ && controlsFree_);
     QWidget* const controls[] = {
         form_->EditFieldBaseDest,       form_->CheckBoxFormatAuto,     form_->PopupMenuBaseOrg,       form_->PopupMenuBaseDest,
         form_->RadGrp09AZ,              form_->TxtAreaDecomp1er,       form_->SegButtListNb1ers,      form_->TxtAreaLettres,
@@ -74,4 +77,10 @@ void WinMain::setControlsFree(bool free)
     };
     for (QWidget* control : controls)
         control->setEnabled(free);
+}
+
+void WinMain::offerDecomposer(bool offered)
+{
+    decomposerOffered_ = offered;
+    form_->PushButtDecomposer->setEnabled(decomposerOffered_ && controlsFree_);
 }

@@ -196,14 +196,9 @@ void WinChargSauvNb1ers::startTask(const QString& title)
 std::any WinChargSauvNb1ers::runOnList(calculation::ListJob job)
 {
     showProgress();
-    // One job at a time: one still on its way back is let through first.
-    while (calculation_.running())
-        waitForEndedJob();
     // The other windows see a calculation running and leave the list alone:
     // the typing road waits, the closing checks offer to stop.
-    std::optional<calculation::CalculationService::Busy> busy;
-    if (!calculation_.CalculEnCours())
-        busy.emplace(calculation_);
+    const calculation::CalculationService::Busy busy(calculation_);
     std::any value;
     bool ended = false;
     std::uint64_t ticket = 0;
@@ -215,8 +210,11 @@ std::any WinChargSauvNb1ers::runOnList(calculation::ListJob job)
                     value = result.value;
                     ended = true;
                 });
-    ticket = calculation_.startOnList(std::move(job));
-    while (ticket != 0 && !ended)
+    // One job at a time: the service refuses ours while another runs, which
+    // is let through first.
+    while ((ticket = calculation_.startOnList(job)) == 0)
+        waitForEndedJob();
+    while (!ended)
         waitForEndedJob();
     disconnect(connection);
     showProgress();

@@ -3,6 +3,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QThread>
+#include <optional>
 
 #include "calculation_service.h"
 
@@ -39,6 +40,48 @@ private slots:
         QVERIFY(idleOnArrival);
         QVERIFY(onInterfaceThread);
         QCOMPARE(service.last(), std::uint64_t{9721});
+    }
+
+    // Busy guards that overlap, nested or not: the calculation stays in
+    // course until the last one has gone.
+    void overlappingBusyGuardsKeepTheCalculationInCourse_data()
+    {
+        QTest::addColumn<bool>("firstGoesFirst");
+        QTest::newRow("nested: the second goes first") << false;
+        QTest::newRow("overlapping: the first goes first") << true;
+    }
+
+    void overlappingBusyGuardsKeepTheCalculationInCourse()
+    {
+        QFETCH(bool, firstGoesFirst);
+        std::atomic<bool> stop{false};
+        CalculationService service(stop);
+        std::optional<CalculationService::Busy> first(std::in_place, service);
+        std::optional<CalculationService::Busy> second(std::in_place, service);
+        (firstGoesFirst ? first : second).reset();
+        QVERIFY(service.CalculEnCours());
+        (firstGoesFirst ? second : first).reset();
+        QVERIFY(!service.CalculEnCours());
+    }
+
+    // A job counts as a calculation in course while it runs, whoever started it.
+    void aRunningJobIsACalculationInCourse()
+    {
+        std::atomic<bool> stop{false};
+        std::atomic<bool> release{false};
+        CalculationService service(stop);
+        // Held until released, or until a failed check lets the service go.
+        service.setStartHook([&release, &stop](JobKind) {
+            while (!release && !stop)
+                QThread::msleep(1);
+        });
+        QVERIFY(!service.CalculEnCours());
+        QVERIFY(service.startGrowth(0) != 0);
+        QVERIFY(service.CalculEnCours());
+        release = true;
+        service.waitUntilIdle();
+        QVERIFY(!service.CalculEnCours());
+        service.setStartHook({});
     }
 
     void aResultStillOnItsWayIsDroppedWithTheService()

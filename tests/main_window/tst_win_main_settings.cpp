@@ -121,7 +121,7 @@ void TstWinMainSettings::busyFlagReachesTheNineteenControls()
                          "PushButtonPressPapBOrg", "PushButtonPressPapBDest", "PushButtonPressPapPrem",
                          "PushButtonPressPapLettr", "PushButtDecomposer"};
     expected.sort();
-    QCOMPARE(disabled, expected);   // the Decompose button is disabled by design, not by the flag
+    QCOMPARE(disabled, expected);   // the Decompose button is not offered yet: disabled free or busy
     QVERIFY(mainForm(window).EditFieldNbre->isEnabled() && mainForm(window).EditFieldBaseOrg->isEnabled());
 
     Fncts::DrapMenu = true;

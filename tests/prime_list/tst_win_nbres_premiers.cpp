@@ -53,6 +53,8 @@ private slots:
     void stopsTheCalculationWithEscape();
     void reportsTheMemoryCapAndKeepsThePrimes();
     void showsThePrimesThatAFactorizationFound();
+    void decomposeIsRefusedWhileTheListGrows_data();
+    void decomposeIsRefusedWhileTheListGrows();
     void formatAutoRewritesTheNumbersShown();
     void fileButtonFollowsKeysAndFile_data();
     void fileButtonFollowsKeysAndFile();
@@ -387,6 +389,69 @@ void TstWinNbresPremiers::showsThePrimesThatAFactorizationFound()
     QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->text(),
              DisplayRange::countText(count, true) + Localisation::Txt_NombresPremiers());
     QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
+}
+
+void TstWinNbresPremiers::decomposeIsRefusedWhileTheListGrows_data()
+{
+    QTest::addColumn<QString>("number");
+    QTest::addColumn<bool>("offered");   // the quick attempt ran out of time: "Décomposer" is offered
+    QTest::newRow("after a stopped attempt") << "999999999989" << true;
+    QTest::newRow("after the factors") << "1234567" << false;
+}
+
+void TstWinNbresPremiers::decomposeIsRefusedWhileTheListGrows()
+{
+    QFETCH(QString, number);
+    QFETCH(bool, offered);
+    WinNbresPremiers* window = open();
+    QVERIFY(QTest::qWaitForWindowExposed(main_) && QTest::qWaitForWindowExposed(window));
+    {
+        // A clock that moves on by a second at every reading stops the quick
+        // attempt at its first look.
+        std::optional<TestSupport::ManualTickSource> clock;
+        if (offered) {
+            clock.emplace(1000);
+            clock->setAutoAdvance(60);
+        }
+        Fncts::AinitProg = false;   // no typing delay: the attempt below is the only one
+        mainForm(main_).EditFieldNbre->setText(number);
+        Fncts::AinitProg = true;
+        main_->DecompPremDeb(false);
+    }
+    QCOMPARE(mainForm(main_).PushButtDecomposer->isEnabled(), offered);
+    const QString factors = mainForm(main_).TxtAreaDecomp1er->toPlainText();
+    int factorizations = 0;
+    QObject watcher;
+    connect(&main_->Calculation(), &calculation::CalculationService::finished, &watcher,
+            [&factorizations](const calculation::JobResult& result) {
+                factorizations += result.kind == calculation::JobKind::Factorize ? 1 : 0;
+            });
+
+    TestSupport::HeldCalculation held(program_->app.Calculation());
+    primeListForm(window).EditFieldFin->setText(QStringLiteral("1000000"));
+    QTest::mouseClick(primeListForm(window).PushButtonCalcPrems, Qt::LeftButton);
+    QTRY_VERIFY(held.holding());
+    const int beeps = program_->seams.beeper.count();
+
+    // Out of reach while the list grows: the click starts nothing.
+    QTest::mouseClick(mainForm(main_).PushButtDecomposer, Qt::LeftButton);
+    QVERIFY(!mainForm(main_).PushButtDecomposer->isEnabled());
+    QCOMPARE(program_->seams.beeper.count(), beeps);
+    // The factorization's own start refuses with one beep and changes nothing.
+    main_->PushButtDecomposer_Pressed();
+    QCOMPARE(program_->seams.beeper.count(), beeps + 1);
+    QCOMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), factors);
+    QVERIFY(!mainForm(main_).ProgressWheel1->isVisible());
+    QVERIFY(main_->Calculation().CalculEnCours() && !Fncts::DrapMenu);
+
+    held.release();
+    QTRY_VERIFY(!main_->Calculation().CalculEnCours());
+    QCOMPARE(main_->Nbres_Premiers().last(), std::uint64_t{999983});
+    QCOMPARE(factorizations, 0);
+    QCOMPARE(mainForm(main_).TxtAreaDecomp1er->toPlainText(), factors);
+    QVERIFY(!mainForm(main_).ProgressWheel1->isVisible());
+    QVERIFY(Fncts::DrapMenu);
+    QCOMPARE(mainForm(main_).PushButtDecomposer->isEnabled(), offered);
 }
 
 void TstWinNbresPremiers::formatAutoRewritesTheNumbersShown()

@@ -50,6 +50,7 @@ private slots:
     void loads();
     void savesAndCountsTheSavedPrimes();
     void aFailedSaveKeepsTheOldFileAndTheCount();
+    void aCalculationStillRunningGoesFirst();
 
 private:
     TestSupport::SeamFakes seams_;
@@ -296,6 +297,31 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
     QCOMPARE(listed(), toTwentyNine);
     QVERIFY(Fncts::DrapMenu);
+}
+
+void TstWinChargSauvNb1ers::aCalculationStillRunningGoesFirst()
+{
+    const QString path = dir_.filePath(QStringLiteral("after the growth.txt"));
+    app_.FichNbPrems = FolderItem(path);
+    TestSupport::HeldCalculation jobs(app_.Calculation());
+    QVERIFY(app_.Calculation().startGrowth(100) != 0);
+
+    // The save's own start is refused while the growth runs: it waits for
+    // the growth, which is let go once the save is waiting.
+    WinChargSauvNb1ers window(app_, app_.Calculation());
+    bool shownMeanwhile = false;
+    QTimer::singleShot(0, &window, [&] {
+        shownMeanwhile = window.isVisible();
+        jobs.release();
+    });
+    QVERIFY(window.SaveNb1ers());
+
+    QVERIFY(shownMeanwhile);
+    QVERIFY(contents(path).startsWith("Nombre de Nombres Premiers : 26\n"));   // 2 to 101
+    QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{26});
+    QVERIFY(seams_.dialogs.messages.isEmpty());
+    QCOMPARE(seams_.beeper.count(), 0);
+    QVERIFY(!app_.Calculation().CalculEnCours() && Fncts::DrapMenu);
 }
 
 QTEST_MAIN(TstWinChargSauvNb1ers)

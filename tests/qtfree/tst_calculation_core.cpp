@@ -235,6 +235,49 @@ void aHeldJobCountsAsRunningUntilItEnds()
     check(results.next(result) && result.factors == std::vector<std::uint64_t>{2, 2, 3}, "12 = 2 x 2 x 3");
 }
 
+// A start while a job runs is refused, whatever its kind: 0 comes back, the
+// refused job never runs, and the running job, the tickets and the list go on
+// as if nothing had been asked.
+void aStartWhileAJobRunsIsRefusedAndChangesNothing()
+{
+    std::atomic<bool> stop{false};
+    std::atomic<bool> release{false};
+    std::atomic<int> jobsRun{0};
+    std::atomic<bool> refusedJobRan{false};
+    Results results;
+    const CalculationCore* watched = nullptr;
+    CalculationCore core(stop, CapBytes, results.sink(watched));
+    watched = &core;
+    core.setStartHook([&release, &jobsRun](JobKind) {
+        ++jobsRun;
+        while (!release)
+            std::this_thread::sleep_for(1ms);
+    });
+
+    const std::uint64_t running = core.startFactorization(606);
+    const std::uint64_t refused[] = {
+        core.startFactorization(12),
+        core.startGrowth(1'000),
+        core.startOnList([&refusedJobRan](engines::PrimeList&, const calculation::JobContext&) {
+            refusedJobRan = true;
+            return std::any();
+        }),
+    };
+    for (const std::uint64_t ticket : refused)
+        check(ticket == 0, withValue("a start while a job runs is refused", ticket));
+    check(core.running() && !stop.load(), "the running job goes on, not asked to stop");
+
+    release = true;
+    JobResult result;
+    check(results.next(result) && result.ticket == running && result.factors == std::vector<std::uint64_t>{2, 3, 101},
+          "the running job ends as it would have");
+    const std::uint64_t next = core.startGrowth(0);
+    check(next == running + 1, withValue("the refused starts took no ticket", next));
+    check(results.next(result) && result.ticket == next && result.growth.lastPrime == 103,
+          withValue("the next job starts from the running job's list", result.growth.lastPrime));
+    check(jobsRun == 2 && !refusedJobRan && results.pending() == 0, "nothing of the refused starts ran");
+}
+
 class PastDeadline final : public platform::TickSource {
 public:
     std::int64_t ticks() const override { return 100; }
@@ -265,6 +308,7 @@ int main()
     stopFromAnotherThreadEndsTheJobAndTheNextOneRuns();
     quitDuringAJobStopsItAndDeliversNothing();
     aHeldJobCountsAsRunningUntilItEnds();
+    aStartWhileAJobRunsIsRefusedAndChangesNothing();
     theQuickAttemptRunsOnTheCallersThreadUntilItsDeadline();
 
     return qtfree::report();
