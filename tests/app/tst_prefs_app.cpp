@@ -4,8 +4,10 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
 #include "app.h"
+#include "failing_sync.h"
 #include "fake_main_window.h"
 #include "fakes.h"
 #include "fncts_flags.h"
@@ -31,6 +33,8 @@ private slots:
     void saveWithoutPreferencesFolderWritesNothing();
     void failedSaveBeepsAndTells();
     void saveCutShortKeepsTheOldFileAndTells();
+    void failedSyncKeepsTheOldFileAndTells_data();
+    void failedSyncKeepsTheOldFileAndTells();
 
 private:
     void writePrefs(const QByteArray& bytes);
@@ -276,6 +280,33 @@ void TestPrefsApp::saveCutShortKeepsTheOldFileAndTells()
     QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              (QStringList{"beep", "beep", "beep",
                           "message Error ! Please contact the authors.|PrefsSauver, problem while writing file!"}));
+    QCOMPARE(readPrefs(), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
+}
+
+void TestPrefsApp::failedSyncKeepsTheOldFileAndTells_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("disk error") << EIO;
+    QTest::newRow("disk full, told at the sync") << ENOSPC;
+}
+
+// The new bytes may never reach the disk: they must not take the old file's place.
+void TestPrefsApp::failedSyncKeepsTheOldFileAndTells()
+{
+    QFETCH(int, error);
+    QFile fixture(QFINDTESTDATA("data/prefs/full.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray old = fixture.readAll();
+    writePrefs(old);
+
+    {
+        const TestSupport::FailingSync sync(error);
+        app_->PrefsSauver(false);
+    }
+    QCOMPARE(fakes_->beeper.count(), 3);
+    QCOMPARE(fakes_->dialogs.messageBoxes,
+             QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
     QCOMPARE(readPrefs(), old);
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
 }

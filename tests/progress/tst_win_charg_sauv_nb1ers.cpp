@@ -9,10 +9,13 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "app.h"
 #include "calculation_service.h"
+#include "failing_sync.h"
 #include "fakes.h"
 #include "held_calculation.h"
 #include "service_list.h"
@@ -49,6 +52,7 @@ private slots:
     void loads_data();
     void loads();
     void savesAndCountsTheSavedPrimes();
+    void aFailedSaveKeepsTheOldFileAndTheCount_data();
     void aFailedSaveKeepsTheOldFileAndTheCount();
 
 private:
@@ -272,17 +276,38 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
     QCOMPARE(seams_.beeper.count(), 0);
 }
 
+void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount_data()
+{
+    QTest::addColumn<int>("syncError");   // 0: an existing folder stands where the file should be written
+    QTest::newRow("a folder at the path") << 0;
+    QTest::newRow("sync: disk error") << EIO;
+    QTest::newRow("sync: disk full") << ENOSPC;
+}
+
 void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
 {
-    // An existing folder stands where the file should be written: it cannot be replaced.
-    const QString path = dir_.filePath(QStringLiteral("a folder.txt"));
-    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    QFETCH(int, syncError);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(syncError == 0 ? QStringLiteral("a folder.txt") : QStringLiteral("primes.txt"));
+    const QByteArray old = "Nombre de Nombres Premiers : 4\n2\t3\t5\t7\n";
+    if (syncError == 0) {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
     app_.FichNbPrems = FolderItem(path);
     app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
     app_.Calculation().setNb_NbrePcharg(4);
 
-    WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
+    {
+        std::optional<TestSupport::FailingSync> sync;
+        if (syncError != 0)
+            sync.emplace(syncError);
+        WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
+    }
     QVERIFY(app_.primeFileUnread());
 
     QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{4});
@@ -293,7 +318,12 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     QCOMPARE(shown.action, QStringLiteral("Ok"));
     QVERIFY(shown.cancel.isEmpty() && shown.alternate.isEmpty());
     QCOMPARE(shown.iconKind, 1);
-    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    if (syncError == 0)
+        QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    else
+        QCOMPARE(contents(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(path).fileName()});
     QCOMPARE(listed(), toTwentyNine);
     QVERIFY(Fncts::DrapMenu);
 }
