@@ -5,6 +5,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <cerrno>
+#include <optional>
 
 #include "app.h"
 #include "failing_sync.h"
@@ -12,6 +13,7 @@
 #include "fakes.h"
 #include "fncts_flags.h"
 #include "fncts_paths.h"
+#include "named_pipe.h"
 #include "prefs_file.h"
 
 using TestSupport::FakeMainWindow;
@@ -29,6 +31,7 @@ private slots:
     void roundTripThroughTheControls();
     void unknownLanguageKeepsRowAndTells();
     void handEditedCountPerLineKeepsTen();
+    void unreadableFileIsFirstRun_data();
     void unreadableFileIsFirstRun();
     void saveWithoutPreferencesFolderWritesNothing();
     void failedSaveBeepsAndTells();
@@ -234,14 +237,30 @@ void TestPrefsApp::handEditedCountPerLineKeepsTen()
     QCOMPARE(window_->controls.nbPparLigne, qint16(10));
 }
 
+void TestPrefsApp::unreadableFileIsFirstRun_data()
+{
+    QTest::addColumn<bool>("pipe");   // what stands at the file's place: a named pipe, else a folder
+    QTest::newRow("folder") << false;
+    QTest::newRow("named pipe, never opened") << true;
+}
+
 void TestPrefsApp::unreadableFileIsFirstRun()
 {
-    QVERIFY(QDir(folder_->path()).mkdir(PrefsFile::fileName()));
+    QFETCH(bool, pipe);
+    std::optional<TestSupport::NamedPipe> namedPipe;
+    if (pipe) {
+        namedPipe.emplace(folder_->filePath(PrefsFile::fileName()));
+        QVERIFY(namedPipe->made());
+    } else {
+        QVERIFY(QDir(folder_->path()).mkdir(PrefsFile::fileName()));
+    }
     QVERIFY(app_->PrefsCharger());
     QCOMPARE(fakes_->beeper.count(), 3);
     QCOMPARE(fakes_->dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")});
     QCOMPARE(window_->controls.baseOrg, 14);
+    if (namedPipe)
+        QVERIFY(namedPipe->stillThere());
 }
 
 void TestPrefsApp::saveWithoutPreferencesFolderWritesNothing()

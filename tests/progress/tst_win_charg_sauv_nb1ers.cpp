@@ -18,6 +18,7 @@
 #include "failing_sync.h"
 #include "fakes.h"
 #include "held_calculation.h"
+#include "named_pipe.h"
 #include "service_list.h"
 #include "fncts_flags.h"
 #include "win_charg_sauv_nb1ers.h"
@@ -183,7 +184,8 @@ void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
 
 void TstWinChargSauvNb1ers::loads_data()
 {
-    QTest::addColumn<QString>("file");   // a fixture of the prime file's data/read, or "none", "missing", "folder"
+    // A fixture of the prime file's data/read, or "none", "missing", "folder", "pipe" (a named pipe)
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("answer");
     QTest::addColumn<Primes>("primes");
     QTest::addColumn<std::uint64_t>("loaded");
@@ -200,6 +202,7 @@ void TstWinChargSauvNb1ers::loads_data()
     QTest::newRow("file missing") << "missing" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
     QTest::newRow("header alone") << "header_alone" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
     QTest::newRow("cannot be read") << "folder" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
+    QTest::newRow("named pipe, never opened") << "pipe" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
     QTest::newRow("begins with 3, save there") << "begins_with_3" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
     QTest::newRow("begins with 3, do not save") << "begins_with_3" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
     QTest::newRow("fewer than four") << "fewer_than_four" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
@@ -217,12 +220,19 @@ void TstWinChargSauvNb1ers::loads()
     QFETCH(QString, message);
     QFETCH(bool, fileKept);
 
-    if (file == QLatin1String("missing"))
+    const bool unreadable = file == QLatin1String("folder") || file == QLatin1String("pipe");
+    std::optional<TestSupport::NamedPipe> pipe;
+    if (file == QLatin1String("missing")) {
         app_.FichNbPrems = FolderItem(dir_.filePath(QStringLiteral("missing.txt")));
-    else if (file == QLatin1String("folder"))
+    } else if (file == QLatin1String("folder")) {
         app_.FichNbPrems = FolderItem(dir_.path());
-    else if (file != QLatin1String("none"))
+    } else if (file == QLatin1String("pipe")) {
+        pipe.emplace(dir_.filePath(QStringLiteral("pipe.txt")));
+        QVERIFY(pipe->made());
+        app_.FichNbPrems = FolderItem(dir_.filePath(QStringLiteral("pipe.txt")));
+    } else if (file != QLatin1String("none")) {
         app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("../prime_file/data/read/%1/input.txt").arg(file)));
+    }
     const FolderItem chosen = app_.FichNbPrems;
     app_.unreadPrimeFile = chosen;   // as if an earlier read of it had failed
     seams_.dialogs.answers = {answer};
@@ -251,7 +261,9 @@ void TstWinChargSauvNb1ers::loads()
     }
     QCOMPARE(app_.FichNbPrems, fileKept ? chosen : FolderItem());
     // Only a read that failed leaves the file's content unknown.
-    QCOMPARE(app_.primeFileUnread(), file == QLatin1String("folder"));
+    QCOMPARE(app_.primeFileUnread(), unreadable);
+    if (pipe)
+        QVERIFY(pipe->stillThere());
     QVERIFY(Fncts::DrapMenu);
 }
 
