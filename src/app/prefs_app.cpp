@@ -15,6 +15,7 @@
 #include "fncts_windows.h"
 #include "localisation.h"
 #include "prefs_file.h"
+#include "regular_file.h"
 #include "safe_save.h"
 #include "seams.h"
 
@@ -36,8 +37,9 @@ bool App::PrefsCharger()
     QStringList lines;
     const FolderItem file = preferencesFile();
     if (file.exists()) {
-        QFile input(file.path());
-        firstRun = !input.open(QIODevice::ReadOnly) || !PrefsFile::readLines(input, lines)
+        // A named pipe or a device there would hold the start-up for ever.
+        QFile input;
+        firstRun = !Fncts::OpenRegularFile(input, file.path()) || !PrefsFile::readLines(input, lines)
                    || input.error() != QFileDevice::NoError;
         if (firstRun) {
             Fncts::BeepNbT(3);

@@ -18,6 +18,7 @@
 #include <string>
 
 #include "number_text.h"
+#include "regular_file.h"
 #include "safe_save.h"
 #include "utf8_lead.h"
 
@@ -598,8 +599,8 @@ ReadResult read(QIODevice& device, Progress& progress)
 
 ReadResult read(const QString& path, Progress& progress)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    QFile file;
+    if (!Fncts::OpenRegularFile(file, path))
         return {ReadOutcome::ReadError, {}, 0};
     return read(file, progress);
 }

@@ -47,7 +47,7 @@ enum class ReadOutcome {
     Valid,       // the primes from 2 up to the last number read, at least four
     NothingRead, // no number at all (an empty file, a header alone, text)
     NotPrimes,   // numbers, but not that list
-    ReadError,   // the file could not be opened or read
+    ReadError,   // the file could not be opened or read, or is no regular file
 };
 
 struct ReadResult {
@@ -74,6 +74,7 @@ private:
     std::unique_ptr<State> state_;
 };
 
+// Reads only a regular file: anything else at path is a ReadError, found without waiting.
 ReadResult read(const QString& path, Progress& progress);
 ReadResult read(QIODevice& device, Progress& progress);
 

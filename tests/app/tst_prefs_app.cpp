@@ -4,12 +4,16 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
+#include <optional>
 
 #include "app.h"
+#include "failing_sync.h"
 #include "fake_main_window.h"
 #include "fakes.h"
 #include "fncts_flags.h"
 #include "fncts_paths.h"
+#include "named_pipe.h"
 #include "prefs_file.h"
 
 using TestSupport::FakeMainWindow;
@@ -27,10 +31,13 @@ private slots:
     void roundTripThroughTheControls();
     void unknownLanguageKeepsRowAndTells();
     void handEditedCountPerLineKeepsTen();
+    void unreadableFileIsFirstRun_data();
     void unreadableFileIsFirstRun();
     void saveWithoutPreferencesFolderWritesNothing();
     void failedSaveBeepsAndTells();
     void saveCutShortKeepsTheOldFileAndTells();
+    void failedSyncKeepsTheOldFileAndTells_data();
+    void failedSyncKeepsTheOldFileAndTells();
 
 private:
     void writePrefs(const QByteArray& bytes);
@@ -230,14 +237,30 @@ void TestPrefsApp::handEditedCountPerLineKeepsTen()
     QCOMPARE(window_->controls.nbPparLigne, qint16(10));
 }
 
+void TestPrefsApp::unreadableFileIsFirstRun_data()
+{
+    QTest::addColumn<bool>("pipe");   // what stands at the file's place: a named pipe, else a folder
+    QTest::newRow("folder") << false;
+    QTest::newRow("named pipe, never opened") << true;
+}
+
 void TestPrefsApp::unreadableFileIsFirstRun()
 {
-    QVERIFY(QDir(folder_->path()).mkdir(PrefsFile::fileName()));
+    QFETCH(bool, pipe);
+    std::optional<TestSupport::NamedPipe> namedPipe;
+    if (pipe) {
+        namedPipe.emplace(folder_->filePath(PrefsFile::fileName()));
+        QVERIFY(namedPipe->made());
+    } else {
+        QVERIFY(QDir(folder_->path()).mkdir(PrefsFile::fileName()));
+    }
     QVERIFY(app_->PrefsCharger());
     QCOMPARE(fakes_->beeper.count(), 3);
     QCOMPARE(fakes_->dialogs.messageBoxes,
              QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, problem while reading file!")});
     QCOMPARE(window_->controls.baseOrg, 14);
+    if (namedPipe)
+        QVERIFY(namedPipe->stillThere());
 }
 
 void TestPrefsApp::saveWithoutPreferencesFolderWritesNothing()
@@ -276,6 +299,33 @@ void TestPrefsApp::saveCutShortKeepsTheOldFileAndTells()
     QCOMPARE(QString::fromUtf8(program.readAllStandardOutput()).split(QLatin1Char('\n'), Qt::SkipEmptyParts),
              (QStringList{"beep", "beep", "beep",
                           "message Error ! Please contact the authors.|PrefsSauver, problem while writing file!"}));
+    QCOMPARE(readPrefs(), old);
+    QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
+}
+
+void TestPrefsApp::failedSyncKeepsTheOldFileAndTells_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::newRow("disk error") << EIO;
+    QTest::newRow("disk full, told at the sync") << ENOSPC;
+}
+
+// The new bytes may never reach the disk: they must not take the old file's place.
+void TestPrefsApp::failedSyncKeepsTheOldFileAndTells()
+{
+    QFETCH(int, error);
+    QFile fixture(QFINDTESTDATA("data/prefs/full.txt"));
+    QVERIFY(fixture.open(QIODevice::ReadOnly));
+    const QByteArray old = fixture.readAll();
+    writePrefs(old);
+
+    {
+        const TestSupport::FailingSync sync(error);
+        app_->PrefsSauver(false);
+    }
+    QCOMPARE(fakes_->beeper.count(), 3);
+    QCOMPARE(fakes_->dialogs.messageBoxes,
+             QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsSauver, problem while writing file!")});
     QCOMPARE(readPrefs(), old);
     QCOMPARE(QDir(folder_->path()).entryList(QDir::Files | QDir::Hidden), QStringList{PrefsFile::fileName()});
 }

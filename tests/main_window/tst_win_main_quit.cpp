@@ -10,6 +10,7 @@
 
 #include "file_size_limit.h"
 #include "fncts_paths.h"
+#include "named_pipe.h"
 
 #include "segmented_button.h"
 #include "sound.h"
@@ -45,6 +46,7 @@ private slots:
     void offersAFailedSaveAgainAtTheQuit();
     void leavesAPrimeFileThatCouldNotBeReadAlone_data();
     void leavesAPrimeFileThatCouldNotBeReadAlone();
+    void leavesANamedPipeAtThePrimeFilesPlaceAlone();
 
 private:
     std::unique_ptr<StartedProgram> program_;
@@ -453,6 +455,37 @@ void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone()
     // The next run tries the file again.
     const QString kept = Fncts::AbsPath_f(FolderItem(otherFile ? other : path), true);
     QVERIFY(prefsText().contains(QStringLiteral("Fichier Nbres 1ers :@: ") + kept + QLatin1Char('\n')));
+}
+
+// Opened, a named pipe would hold the start-up until something writes to it;
+// it is a file that cannot be read, and nothing replaces it at the quit.
+void TstWinMainQuit::leavesANamedPipeAtThePrimeFilesPlaceAlone()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    const TestSupport::NamedPipe pipe(path);
+    QVERIFY(pipe.made());
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)});
+    window_ = program_->start();
+    QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    QCOMPARE(program_->seams.dialogs.messages.first().text,
+             QStringLiteral("Il y a eu une erreur pendant la lecture du fichier."));
+    QCOMPARE(window_->Calculation().Nb_NbrePcharg(), std::uint64_t{0});
+    QVERIFY(Fncts::DrapMenu && Fncts::AinitProg);
+
+    std::vector<std::uint64_t> generated;
+    primesieve::generate_n_primes(1238, &generated);
+    TestSupport::setList(program_->app.Calculation(), generated);
+    program_->seams.dialogs.messages.clear();
+    program_->seams.dialogs.answers = {1};   // "Enregistrer", were it asked
+
+    QVERIFY(!window_->close());
+    QCOMPARE(runUntilQuit(), 0);
+    QVERIFY(program_->seams.dialogs.messages.isEmpty());
+    QVERIFY(pipe.stillThere());
+    QVERIFY(prefsText().contains(QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)
+                                 + QLatin1Char('\n')));
 }
 
 QTEST_MAIN(TstWinMainQuit)

@@ -1,6 +1,7 @@
 // The prime file as data: fixture files read and written, a list that is not
-// exactly the primes never kept, saves that fail for real leaving the old file
-// whole, and a round trip of the primes up to ten million.
+// exactly the primes never kept, only a regular file read, saves that fail for
+// real leaving the old file whole, and a round trip of the primes up to ten
+// million.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -10,11 +11,13 @@
 #include <QTest>
 #include <atomic>
 #include <csignal>
+#include <optional>
 #include <cstring>
 #include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
+#include "named_pipe.h"
 #include "prime_file.h"
 #include "primes.h"
 
@@ -112,7 +115,8 @@ private slots:
     void readsFixtures();
     void writesFixtures_data();
     void writesFixtures();
-    void reportsAFileThatCannotBeRead();
+    void readsOnlyARegularFile_data();
+    void readsOnlyARegularFile();
     void failsUnderAFileSizeLimitLeavingTheOldFile();
     void failsInAnUnwritableFolder();
     void roundTripsThePrimesToTenMillion();
@@ -171,13 +175,54 @@ void TstPrimeFile::writesFixtures()
     QCOMPARE(progress.value.load(), primes.size() - 1);
 }
 
-void TstPrimeFile::reportsAFileThatCannotBeRead()
+void TstPrimeFile::readsOnlyARegularFile_data()
 {
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("outcome");
+    QTest::newRow("folder") << "folder" << "ReadError";
+    QTest::newRow("missing") << "missing" << "ReadError";
+    // Opened, it would wait for a writer for ever.
+    QTest::newRow("named pipe") << "pipe" << "ReadError";
+    QTest::newRow("link to a named pipe") << "link to pipe" << "ReadError";
+    QTest::newRow("device") << "device" << "ReadError";
+    QTest::newRow("link to a prime file") << "link to file" << "Valid";
+}
+
+void TstPrimeFile::readsOnlyARegularFile()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, outcome);
+
     QTemporaryDir dir;
+    const QString file = dir.filePath(QStringLiteral("primes.txt"));
+    {
+        QFile primes(file);
+        QVERIFY(primes.open(QIODevice::WriteOnly));
+        primes.write(label + " : 4\n2\t3\t5\t7\n");
+    }
+    const QString pipePath = dir.filePath(QStringLiteral("pipe"));
+    std::optional<TestSupport::NamedPipe> pipe;
+    if (kind.contains(QLatin1String("pipe"))) {
+        pipe.emplace(pipePath);
+        QVERIFY(pipe->made());
+    }
+    QString path = dir.filePath(QStringLiteral("missing.txt"));
+    if (kind == QLatin1String("folder"))
+        path = dir.path();
+    else if (kind == QLatin1String("pipe"))
+        path = pipePath;
+    else if (kind == QLatin1String("device"))
+        path = QStringLiteral("/dev/null");
+    else if (kind.startsWith(QLatin1String("link to"))) {
+        path = dir.filePath(QStringLiteral("link"));
+        QVERIFY(QFile::link(kind.endsWith(QLatin1String("pipe")) ? pipePath : file, path));
+    }
+
     PrimeFile::Progress progress;
-    QCOMPARE(PrimeFile::read(dir.path(), progress).outcome, PrimeFile::ReadOutcome::ReadError);
-    QCOMPARE(PrimeFile::read(dir.filePath(QStringLiteral("missing.txt")), progress).outcome,
-             PrimeFile::ReadOutcome::ReadError);
+    const PrimeFile::ReadResult result = PrimeFile::read(path, progress);
+    QCOMPARE(outcomeName(result.outcome), outcome);
+    if (pipe)
+        QVERIFY(pipe->stillThere());
 }
 
 void TstPrimeFile::failsUnderAFileSizeLimitLeavingTheOldFile()

@@ -1,12 +1,15 @@
 // Replacing a file whole or not at all: real failures of the operating system
 // (a file-size limit, a folder that cannot be written) are met by a program
-// of their own, so that nothing here runs under the limit.
+// of their own, so that nothing here runs under the limit; a sync to disk
+// that fails is met here.
 #include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <cerrno>
 
+#include "failing_sync.h"
 #include "safe_save.h"
 
 namespace {
@@ -39,6 +42,8 @@ private slots:
     void givingUpKeepsTheOldFile();
     void failuresKeepTheOldFile_data();
     void failuresKeepTheOldFile();
+    void aFailedSyncKeepsTheOldFile_data();
+    void aFailedSyncKeepsTheOldFile();
     void aFolderAtThePathIsNotReplaced();
 };
 
@@ -108,6 +113,37 @@ void TestSafeSave::failuresKeepTheOldFile()
 
     QCOMPARE(contents(path), saved ? QByteArray(count, 'n') : old);
     QCOMPARE(entries(folder), QStringList{QStringLiteral("saved.txt")});
+}
+
+void TestSafeSave::aFailedSyncKeepsTheOldFile_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("failures");   // calls that fail; -1: all
+    QTest::addColumn<bool>("saved");
+    QTest::newRow("disk error") << EIO << -1 << false;
+    QTest::newRow("disk full, told at the sync") << ENOSPC << -1 << false;
+    QTest::newRow("quota, told at the sync") << EDQUOT << -1 << false;
+    QTest::newRow("interrupted once") << EINTR << 1 << true;
+}
+
+void TestSafeSave::aFailedSyncKeepsTheOldFile()
+{
+    QFETCH(int, error);
+    QFETCH(int, failures);
+    QFETCH(bool, saved);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("saved.txt"));
+    const QByteArray old = QByteArray("the old file\n").repeated(30);
+    writeFile(path, old);
+    const QByteArray fresh(100'000, 'n');
+
+    const TestSupport::FailingSync sync(error, failures);
+    QCOMPARE(Fncts::SaveAtomically(path, [&fresh](QIODevice& device) { return device.write(fresh) == fresh.size(); }),
+             saved);
+    QVERIFY(sync.calls() > 0);
+    QCOMPARE(contents(path), saved ? fresh : old);
+    QCOMPARE(entries(dir.path()), QStringList{QStringLiteral("saved.txt")});
 }
 
 void TestSafeSave::aFolderAtThePathIsNotReplaced()

@@ -9,12 +9,16 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
+#include <cerrno>
+#include <optional>
 #include <vector>
 
 #include "app.h"
 #include "calculation_service.h"
+#include "failing_sync.h"
 #include "fakes.h"
 #include "held_calculation.h"
+#include "named_pipe.h"
 #include "service_list.h"
 #include "fncts_flags.h"
 #include "win_charg_sauv_nb1ers.h"
@@ -49,6 +53,7 @@ private slots:
     void loads_data();
     void loads();
     void savesAndCountsTheSavedPrimes();
+    void aFailedSaveKeepsTheOldFileAndTheCount_data();
     void aFailedSaveKeepsTheOldFileAndTheCount();
     void aCalculationStillRunningGoesFirst();
 
@@ -180,7 +185,8 @@ void TstWinChargSauvNb1ers::staysUpForItsMinimumTime()
 
 void TstWinChargSauvNb1ers::loads_data()
 {
-    QTest::addColumn<QString>("file");   // a fixture of the prime file's data/read, or "none", "missing", "folder"
+    // A fixture of the prime file's data/read, or "none", "missing", "folder", "pipe" (a named pipe)
+    QTest::addColumn<QString>("file");
     QTest::addColumn<int>("answer");
     QTest::addColumn<Primes>("primes");
     QTest::addColumn<std::uint64_t>("loaded");
@@ -197,6 +203,7 @@ void TstWinChargSauvNb1ers::loads_data()
     QTest::newRow("file missing") << "missing" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
     QTest::newRow("header alone") << "header_alone" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
     QTest::newRow("cannot be read") << "folder" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
+    QTest::newRow("named pipe, never opened") << "pipe" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
     QTest::newRow("begins with 3, save there") << "begins_with_3" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
     QTest::newRow("begins with 3, do not save") << "begins_with_3" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
     QTest::newRow("fewer than four") << "fewer_than_four" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
@@ -214,12 +221,19 @@ void TstWinChargSauvNb1ers::loads()
     QFETCH(QString, message);
     QFETCH(bool, fileKept);
 
-    if (file == QLatin1String("missing"))
+    const bool unreadable = file == QLatin1String("folder") || file == QLatin1String("pipe");
+    std::optional<TestSupport::NamedPipe> pipe;
+    if (file == QLatin1String("missing")) {
         app_.FichNbPrems = FolderItem(dir_.filePath(QStringLiteral("missing.txt")));
-    else if (file == QLatin1String("folder"))
+    } else if (file == QLatin1String("folder")) {
         app_.FichNbPrems = FolderItem(dir_.path());
-    else if (file != QLatin1String("none"))
+    } else if (file == QLatin1String("pipe")) {
+        pipe.emplace(dir_.filePath(QStringLiteral("pipe.txt")));
+        QVERIFY(pipe->made());
+        app_.FichNbPrems = FolderItem(dir_.filePath(QStringLiteral("pipe.txt")));
+    } else if (file != QLatin1String("none")) {
         app_.FichNbPrems = FolderItem(QFINDTESTDATA(QStringLiteral("../prime_file/data/read/%1/input.txt").arg(file)));
+    }
     const FolderItem chosen = app_.FichNbPrems;
     app_.unreadPrimeFile = chosen;   // as if an earlier read of it had failed
     seams_.dialogs.answers = {answer};
@@ -248,7 +262,9 @@ void TstWinChargSauvNb1ers::loads()
     }
     QCOMPARE(app_.FichNbPrems, fileKept ? chosen : FolderItem());
     // Only a read that failed leaves the file's content unknown.
-    QCOMPARE(app_.primeFileUnread(), file == QLatin1String("folder"));
+    QCOMPARE(app_.primeFileUnread(), unreadable);
+    if (pipe)
+        QVERIFY(pipe->stillThere());
     QVERIFY(Fncts::DrapMenu);
 }
 
@@ -273,17 +289,38 @@ void TstWinChargSauvNb1ers::savesAndCountsTheSavedPrimes()
     QCOMPARE(seams_.beeper.count(), 0);
 }
 
+void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount_data()
+{
+    QTest::addColumn<int>("syncError");   // 0: an existing folder stands where the file should be written
+    QTest::newRow("a folder at the path") << 0;
+    QTest::newRow("sync: disk error") << EIO;
+    QTest::newRow("sync: disk full") << ENOSPC;
+}
+
 void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
 {
-    // An existing folder stands where the file should be written: it cannot be replaced.
-    const QString path = dir_.filePath(QStringLiteral("a folder.txt"));
-    QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    QFETCH(int, syncError);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(syncError == 0 ? QStringLiteral("a folder.txt") : QStringLiteral("primes.txt"));
+    const QByteArray old = "Nombre de Nombres Premiers : 4\n2\t3\t5\t7\n";
+    if (syncError == 0) {
+        QVERIFY(QDir().mkpath(path + QStringLiteral("/inside")));
+    } else {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
     app_.FichNbPrems = FolderItem(path);
     app_.unreadPrimeFile = app_.FichNbPrems;
     TestSupport::setList(app_.Calculation(), toTwentyNine);
     app_.Calculation().setNb_NbrePcharg(4);
 
-    WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
+    {
+        std::optional<TestSupport::FailingSync> sync;
+        if (syncError != 0)
+            sync.emplace(syncError);
+        WinChargSauvNb1ers(app_, app_.Calculation()).SaveNb1ers();
+    }
     QVERIFY(app_.primeFileUnread());
 
     QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{4});
@@ -294,7 +331,12 @@ void TstWinChargSauvNb1ers::aFailedSaveKeepsTheOldFileAndTheCount()
     QCOMPARE(shown.action, QStringLiteral("Ok"));
     QVERIFY(shown.cancel.isEmpty() && shown.alternate.isEmpty());
     QCOMPARE(shown.iconKind, 1);
-    QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    if (syncError == 0)
+        QVERIFY(QFileInfo(path + QStringLiteral("/inside")).isDir());
+    else
+        QCOMPARE(contents(path), old);
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QFileInfo(path).fileName()});
     QCOMPARE(listed(), toTwentyNine);
     QVERIFY(Fncts::DrapMenu);
 }
