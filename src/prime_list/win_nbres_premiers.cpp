@@ -126,10 +126,12 @@ void WinNbresPremiers::CreateControls()
 }
 
 // Each prime follows a tab; the six tabs of a line are right-aligned stops,
-// so the primes stand in six columns. The columns share the area's width as
-// long as each still holds the widest prime shown and one digit more, which
-// keeps neighbours apart; longer primes widen the columns past the window's
-// fixed width, and the area, which never wraps a line, scrolls sideways.
+// so the primes stand in six columns. They share the area's width as long as
+// each column still holds the widest prime shown and one digit more, which
+// keeps neighbours apart. Longer primes widen the columns, and the first one
+// then holds just the widest prime (the area's margin parts it from the edge),
+// so that nine digits still fit; beyond that, the area, which never wraps a
+// line, scrolls sideways.
 void WinNbresPremiers::alignListColumns(int digits)
 {
     QPlainTextEdit* area = ui_->TxtAreaListeNbres1ers;
@@ -137,13 +139,15 @@ void WinNbresPremiers::alignListColumns(int digits)
     qreal digit = 0;
     for (char c = '0'; c <= '9'; ++c)
         digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    const qreal widest = digits * digit;
     const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     const qreal usable = area->width() - scrollBar - 2 * area->frameWidth()
                          - 2 * area->document()->documentMargin() - 4;
-    const qreal column = std::max(usable / 6, (digits + 1) * digit);
+    const qreal column = std::max(usable / 6, widest + digit);
+    const qreal end = std::max(usable, widest + 5 * column);
     QList<QTextOption::Tab> stops;
     for (int place = 1; place <= 6; ++place)
-        stops.append(QTextOption::Tab(column * place, QTextOption::RightTab));
+        stops.append(QTextOption::Tab(end - (6 - place) * column, QTextOption::RightTab));
     QTextOption option = area->document()->defaultTextOption();
     if (option.tabs() == stops)
         return;   // a new option lays the whole list out again

@@ -16,6 +16,7 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QTextLayout>
+#include <limits>
 #include <optional>
 #include <primesieve.hpp>
 
@@ -310,9 +311,9 @@ void TstWinNbresPremiers::primesStandInColumnsOneDigitApart()
     for (char c = '0'; c <= '9'; ++c)
         digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
     // Every line is one line on screen, its primes stand in right-aligned
-    // columns, and each is at least a digit away from the one before it (the
-    // first from the line's start).
+    // columns, each at least a digit away from the one before it.
     QList<qreal> columnEnds;   // from the line's start
+    qreal firstStart = std::numeric_limits<qreal>::max();   // the least room before a line's first prime
     for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
         const QString text = block.text();
         if (text.isEmpty())
@@ -320,14 +321,16 @@ void TstWinNbresPremiers::primesStandInColumnsOneDigitApart()
         area->document()->documentLayout()->blockBoundingRect(block);   // lays the block out
         QCOMPARE(block.layout()->lineCount(), 1);
         const QTextLine line = block.layout()->lineAt(0);
-        qreal before = line.x();
+        qreal before = 0;
         int column = 0;
         for (qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0; ++column) {
             const qsizetype next = text.indexOf(QLatin1Char('\t'), tab + 1);
             const qsizetype end = next < 0 ? text.size() : next;
             const qreal left = line.cursorToX(int(tab + 1));
             const qreal right = line.cursorToX(int(end));
-            if (left - before < digit)
+            if (column == 0)
+                firstStart = std::min(firstStart, left - line.x());
+            else if (left - before < digit)
                 QFAIL(qPrintable(QStringLiteral("%1 is %2 px after what comes before it, less than a digit (%3 px)")
                                      .arg(text.mid(tab + 1, end - tab - 1))
                                      .arg(left - before)
@@ -341,11 +344,14 @@ void TstWinNbresPremiers::primesStandInColumnsOneDigitApart()
     }
     QCOMPARE(columnEnds.size(), 6);
 
-    // Columns wider than the window: the area scrolls sideways to the last one.
+    // Columns wider than the window: the area scrolls sideways to the last
+    // one, and no further than that needs.
     QScrollBar* sideways = area->horizontalScrollBar();
     const qreal margins = 2 * area->document()->documentMargin();
     QTRY_VERIFY(sideways->maximum() == 0 || sideways->isVisible());
     QVERIFY(columnEnds[5] + margins <= area->viewport()->width() + sideways->maximum() + 1);
+    QVERIFY(firstStart >= 0);
+    QVERIFY(sideways->maximum() == 0 || firstStart < 0.5);
     if (spread) {
         QVERIFY(columnEnds[5] > area->viewport()->width() - margins - digit);
         for (int column = 0; column < 6; ++column)
