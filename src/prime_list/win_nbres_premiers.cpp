@@ -4,12 +4,14 @@
 
 #include <QCheckBox>
 #include <QCloseEvent>
+#include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
 #include <QStyle>
 #include <QTextDocument>
 #include <QTextOption>
 #include <QTimer>
+#include <algorithm>
 
 #include "app.h"
 #include "calculation_service.h"
@@ -107,7 +109,9 @@ void WinNbresPremiers::CreateControls()
     ui_->EditFieldNbNbresLigne->setMask(QStringLiteral("999"));
     ui_->EditFieldNbNbresLigne->setFormat(QStringLiteral("###"));
     ui_->EditFieldNbNbresLigne->setToolTip(Localisation::EdFieldNbNbresLigne_HT());
-    alignListColumns();
+    QFont listFont = ui_->TxtAreaListeNbres1ers->font();
+    listFont.setPixelSize(12);   // the form's sizes are in logical pixels
+    ui_->TxtAreaListeNbres1ers->setFont(listFont);
     ui_->PushButtonCalcPrems->setText(Localisation::Btn_CalcPrems());
     ui_->PushButtonFichier->setText(Localisation::Btn_ChoixFich());
     ui_->StaticTextAffDu->setText(Localisation::StTextAffDu());
@@ -121,22 +125,32 @@ void WinNbresPremiers::CreateControls()
             &WinNbresPremiers::Calculation_HandedOver);
 }
 
-// Each prime follows a tab; the six tabs of a line are right-aligned stops
-// spread over the area's width, so the primes stand in six columns whatever
-// their number of digits (as long as six of them fit on a line).
-void WinNbresPremiers::alignListColumns()
+// Each prime follows a tab; the six tabs of a line are right-aligned stops,
+// so the primes stand in six columns. They share the area's width as long as
+// each column still holds the widest prime shown and one digit more, which
+// keeps neighbours apart. Longer primes widen the columns, and the first one
+// then holds just the widest prime (the area's margin parts it from the edge),
+// so that nine digits still fit; beyond that, the area, which never wraps a
+// line, scrolls sideways.
+void WinNbresPremiers::alignListColumns(int digits)
 {
     QPlainTextEdit* area = ui_->TxtAreaListeNbres1ers;
-    QFont font = area->font();
-    font.setPixelSize(12);   // the form's sizes are in logical pixels
-    area->setFont(font);
+    const QFontMetricsF metrics(area->font());
+    qreal digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    const qreal widest = digits * digit;
     const int scrollBar = area->style()->pixelMetric(QStyle::PM_ScrollBarExtent, nullptr, area);
     const qreal usable = area->width() - scrollBar - 2 * area->frameWidth()
                          - 2 * area->document()->documentMargin() - 4;
+    const qreal column = std::max(usable / 6, widest + digit);
+    const qreal end = std::max(usable, widest + 5 * column);
     QList<QTextOption::Tab> stops;
-    for (int column = 1; column <= 6; ++column)
-        stops.append(QTextOption::Tab(usable * column / 6, QTextOption::RightTab));
+    for (int place = 1; place <= 6; ++place)
+        stops.append(QTextOption::Tab(end - (6 - place) * column, QTextOption::RightTab));
     QTextOption option = area->document()->defaultTextOption();
+    if (option.tabs() == stops)
+        return;   // a new option lays the whole list out again
     option.setTabs(stops);
     area->document()->setDefaultTextOption(option);
 }

@@ -71,7 +71,8 @@ protected:
 private:
     void Layout();
     void CreateControls();
-    void alignListColumns();
+    // Sets the list's columns for primes of up to digits digits.
+    void alignListColumns(int digits);
     void DefNbreNbPparLigne();
     void labelFileButton();
     // Through the progress window: the prime file replaces the list; the list

@@ -30,12 +30,14 @@ void WinNbresPremiers::FaireListe(bool force, bool keepStart)
                               DisplayRange::indexFromField(ui_->EditFieldAffAu->text()), last, keepStart);
     ui_->EditFieldAffDu->setText(QString::number(range.from + 1));
     ui_->EditFieldAffAu->setText(QString::number(range.to + 1));
-    const QString list = DisplayRange::listText(
-        primes.range(static_cast<std::uint64_t>(range.from), static_cast<std::uint64_t>(range.to - range.from + 1)));
+    const std::vector<std::uint64_t> shown =
+        primes.range(static_cast<std::uint64_t>(range.from), static_cast<std::uint64_t>(range.to - range.from + 1));
+    const QString list = DisplayRange::listText(shown);
     ui_->StaticTextNbNbre1ers->setText(
         DisplayRange::countText(static_cast<std::uint64_t>(last) + 1, mainWindow().formatAuto())
         + Localisation::Txt_NombresPremiers());
     ui_->EditFieldFin->setText(QString::number(primes.last()));
+    alignListColumns(shown.empty() ? 1 : static_cast<int>(QString::number(shown.back()).size()));   // ascending: the last is the longest
     ui_->TxtAreaListeNbres1ers->setPlainText(list);
 }
 

@@ -1,16 +1,22 @@
 // The prime list window as the user meets it: its form, opening and closing,
 // the calculation up to a bound, the display range, the file button, and its
 // part in the program's start-up and quit.
+#include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
+#include <QFontMetricsF>
 #include <QLineEdit>
 #include <QTextEdit>
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QTextBlock>
+#include <QTextLayout>
+#include <limits>
 #include <optional>
 #include <primesieve.hpp>
 
@@ -45,6 +51,8 @@ private slots:
     void opensAtTheSavedPlaceAndKeepsItWhenClosed();
     void refusesACloseWhileBusy();
     void listsTheSeedPrimesAndRebuildsOnlyWhenAsked();
+    void primesStandInColumnsOneDigitApart_data();
+    void primesStandInColumnsOneDigitApart();
     void typingAtOpeningReplacesTheBound_data();
     void typingAtOpeningReplacesTheBound();
     void calculatesUpToABound_data();
@@ -264,6 +272,94 @@ void TstWinNbresPremiers::listsTheSeedPrimesAndRebuildsOnlyWhenAsked()
     QVERIFY(window->EditFieldAffDu_KeyDown(Qt::Key_Return));
     QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t5\t7"));
     QVERIFY(!window->EditFieldAffDu_KeyDown(Qt::Key_A));
+}
+
+void TstWinNbresPremiers::primesStandInColumnsOneDigitApart_data()
+{
+    QTest::addColumn<quint64>("from");
+    QTest::addColumn<quint64>("to");
+    QTest::addColumn<bool>("spread");   // short primes: six even columns over the whole width
+    QTest::newRow("up to five digits") << quint64(0) << quint64(20'000) << true;
+    QTest::newRow("nine digits") << quint64(999'980'000) << quint64(999'999'999) << false;
+    QTest::newRow("ten digits") << quint64(1'000'000'000) << quint64(1'000'020'000) << false;
+    QTest::newRow("twelve digits") << quint64(999'999'980'000) << quint64(999'999'999'999) << false;
+}
+
+void TstWinNbresPremiers::primesStandInColumnsOneDigitApart()
+{
+    QFETCH(quint64, from);
+    QFETCH(quint64, to);
+    QFETCH(bool, spread);
+    // Large primes without the hours it takes to reach them: the list jumps
+    // from the seed to them, which is all that the window reads of it.
+    std::vector<std::uint64_t> primes;
+    if (from > 7)
+        primes = {2, 3, 5, 7};
+    primesieve::generate_primes(from, to, &primes);
+    TestSupport::setList(program_->app.Calculation(), primes);
+    WinNbresPremiers* window = open();
+    primeListForm(window).EditFieldAffDu->setText(QStringLiteral("5"));
+    QVERIFY(window->EditFieldAffDu_KeyDown(Qt::Key_Return));
+
+    // The text is as ever: a tab before each prime, six to a line (from the
+    // fifth prime to the end of the range the window opened with).
+    QPlainTextEdit* area = primeListForm(window).TxtAreaListeNbres1ers;
+    const std::vector<std::uint64_t> shown(primes.begin() + 4,
+                                           primes.begin() + std::min<std::ptrdiff_t>(std::ssize(primes), DisplayRange::MaxShown));
+    QCOMPARE(area->toPlainText(), DisplayRange::listText(shown));
+
+    const QFontMetricsF metrics(area->font());
+    qreal digit = 0;
+    for (char c = '0'; c <= '9'; ++c)
+        digit = std::max(digit, metrics.horizontalAdvance(QLatin1Char(c)));
+    // Every line is one line on screen, its primes stand in right-aligned
+    // columns, each at least a digit away from the one before it.
+    QList<qreal> columnEnds;   // from the line's start
+    qreal firstStart = std::numeric_limits<qreal>::max();   // the least room before a line's first prime
+    for (QTextBlock block = area->document()->begin(); block.isValid(); block = block.next()) {
+        const QString text = block.text();
+        if (text.isEmpty())
+            continue;   // after the last line end
+        area->document()->documentLayout()->blockBoundingRect(block);   // lays the block out
+        QCOMPARE(block.layout()->lineCount(), 1);
+        const QTextLine line = block.layout()->lineAt(0);
+        qreal before = 0;
+        int column = 0;
+        for (qsizetype tab = text.indexOf(QLatin1Char('\t')); tab >= 0; ++column) {
+            const qsizetype next = text.indexOf(QLatin1Char('\t'), tab + 1);
+            const qsizetype end = next < 0 ? text.size() : next;
+            const qreal left = line.cursorToX(int(tab + 1));
+            const qreal right = line.cursorToX(int(end));
+            if (column == 0)
+                firstStart = std::min(firstStart, left - line.x());
+            else if (left - before < digit)
+                QFAIL(qPrintable(QStringLiteral("%1 is %2 px after what comes before it, less than a digit (%3 px)")
+                                     .arg(text.mid(tab + 1, end - tab - 1))
+                                     .arg(left - before)
+                                     .arg(digit)));
+            if (columnEnds.size() == column)
+                columnEnds.append(right - line.x());
+            QVERIFY(qAbs(right - line.x() - columnEnds[column]) < 0.5);
+            before = right;
+            tab = next;
+        }
+    }
+    QCOMPARE(columnEnds.size(), 6);
+
+    // Columns wider than the window: the area scrolls sideways to the last
+    // one, and no further than that needs.
+    QScrollBar* sideways = area->horizontalScrollBar();
+    const qreal margins = 2 * area->document()->documentMargin();
+    QTRY_VERIFY(sideways->maximum() == 0 || sideways->isVisible());
+    QVERIFY(columnEnds[5] + margins <= area->viewport()->width() + sideways->maximum() + 1);
+    QVERIFY(firstStart >= 0);
+    QVERIFY(sideways->maximum() == 0 || firstStart < 0.5);
+    if (spread) {
+        QVERIFY(columnEnds[5] > area->viewport()->width() - margins - digit);
+        for (int column = 0; column < 6; ++column)
+            QVERIFY(qAbs(columnEnds[column] - columnEnds[5] * (column + 1) / 6) < 1);
+        QCOMPARE(sideways->maximum(), 0);
+    }
 }
 
 void TstWinNbresPremiers::calculatesUpToABound_data()
