@@ -44,6 +44,7 @@ ZV_LOCALISED_TEXT(Txt_CeFichContPasNb1er,
     u8"Ce fichier ne contient pas de nombres premiers.\r"
     u8"Souhaitez-vous enregistrer vos nombres premiers dans ce fichier ?")
 ZV_LOCALISED_TEXT(Txt_CeciEffSonCont, u8"Cela aura pour effet d'effacer son contenu actuel.")
+ZV_LOCALISED_TEXT(Txt_EcrireMailImposs, u8"Impossible d'écrire ce message.")
 ZV_LOCALISED_TEXT(Txt_ErrDeDecomp,
     u8"Il y a une erreur de décomposition !\r"
     u8"Nombre Décomposé = ¿% \r"
@@ -60,6 +61,9 @@ ZV_LOCALISED_TEXT(Txt_IlYaNouvNbPrem,
 ZV_LOCALISED_TEXT(Txt_LimiteMemoire,
     u8"La liste des nombres premiers a atteint la limite de mémoire qui lui est réservée, le calcul a été arrêté.")
 ZV_LOCALISED_TEXT(Txt_MerciContactAuteur, u8"Merci de contacter l'auteur du logiciel")
+ZV_LOCALISED_TEXT(Txt_OuvrDossImposs, u8"Impossible d'ouvrir ce dossier.")
+ZV_LOCALISED_TEXT(Txt_OuvrFichImposs, u8"Impossible d'ouvrir ce fichier.")
+ZV_LOCALISED_TEXT(Txt_OuvrPageImposs, u8"Impossible d'ouvrir cette page web.")
 ZV_LOCALISED_TEXT(Txt_Rempl_Imposs, u8"Remplacement impossible !")
 ZV_LOCALISED_TEXT(Txt_ResetMonnaiDef, u8"Remettre les devises par défaut ?")
 ZV_LOCALISED_TEXT(Txt_SiVsVoulezConservNbPrem,

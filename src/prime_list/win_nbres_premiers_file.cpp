@@ -41,7 +41,7 @@ void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
     const FileButton::Action action = FileButton::decide(present, alt, shift);
     if (action == FileButton::Action::OpenInApp) {
         // The desktop's application for the file, never a command of ours.
-        Seams::urlOpener().openUrl(QUrl::fromLocalFile(app->FichNbPrems.resolved().path()));
+        Fncts::OpenUrl(QUrl::fromLocalFile(app->FichNbPrems.resolved().path()));
         return;
     }
     if (action == FileButton::Action::Beep) {

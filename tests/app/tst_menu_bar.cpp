@@ -63,6 +63,8 @@ private slots:
     void updateAndAboutItemsAskForTheirWindows();
     void preferencesFolderOnlyWithShiftAndAlt_data();
     void preferencesFolderOnlyWithShiftAndAlt();
+    void whatCannotBeOpenedIsTold_data();
+    void whatCannotBeOpenedIsTold();
     void exitAndApplicationQuitGoThroughClosingCheck();
     void editingItemsActOnTheFocusedField();
     void undoOfAMaskedFieldKeepsToItsHistory();
@@ -311,6 +313,51 @@ void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
     // Without both keys the item opens the preferences dialog instead.
     const bool both = held == int(Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(dialog.count(), both ? 0 : 1);
+}
+
+void TestMenuBar::whatCannotBeOpenedIsTold_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QList<int>>("answers");   // to the dialogs before the opening
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("where");        // empty: the preferences folder
+
+    const QString page = QStringLiteral("Impossible d'ouvrir cette page web.");
+    QTest::newRow("Aide, FAQ") << "AideAide" << int(Qt::NoModifier) << QList<int>{3} << page
+                               << MakerLinks::helpPage().toDisplayString();
+    QTest::newRow("Faire un don") << "AppleDon" << int(Qt::NoModifier) << QList<int>{} << page
+                                  << MakerLinks::donationPage().toDisplayString();
+    QTest::newRow("Préférences, Shift and Alt") << "ApplePrefs" << int(Qt::ShiftModifier | Qt::AltModifier)
+                                                << QList<int>{} << QStringLiteral("Impossible d'ouvrir ce dossier.")
+                                                << QString();
+}
+
+void TestMenuBar::whatCannotBeOpenedIsTold()
+{
+    QFETCH(QString, item);
+    QFETCH(int, held);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, message);
+    QFETCH(QString, where);
+    QTemporaryDir prefs;
+    Fncts::DossierPref = FolderItem(prefs.path());
+    if (where.isEmpty())
+        where = prefs.path();
+    fakes_->keyboard.held = Qt::KeyboardModifiers(held);
+    fakes_->dialogs.answers = answers;
+    fakes_->urlOpener.result = false;
+
+    app_->menuItem(item)->trigger();
+
+    QCOMPARE(fakes_->urlOpener.opened.size(), 1);
+    QCOMPARE(fakes_->beeper.count(), 1);
+    QCOMPARE(fakes_->dialogs.messages.size(), answers.size() + 1);
+    const TestSupport::ShownMessage& told = fakes_->dialogs.messages.last();
+    QCOMPARE(told.text, message + QStringLiteral("\n \n") + where);
+    QCOMPARE(told.iconKind, 1);
+    QCOMPARE((QStringList{told.action, told.cancel, told.alternate}), (QStringList{"Ok", "", ""}));
+    QVERIFY(Fncts::DrapMenu);
 }
 
 void TestMenuBar::exitAndApplicationQuitGoThroughClosingCheck()

@@ -39,6 +39,10 @@ const std::vector<NamedText>& allTexts()
         {"Txt_Ver_a_jour", &Localisation::Txt_Ver_a_jour, 0, 0, 0},
         {"Txt_VoulVsConservFich", &Localisation::Txt_VoulVsConservFich, 0, 0, 0},
         {"Txt_VsPouvPasMettre0", &Localisation::Txt_VsPouvPasMettre0, 0, 0, 0},
+        {"Txt_OuvrPageImposs", &Localisation::Txt_OuvrPageImposs, 0, 0, 0},
+        {"Txt_OuvrFichImposs", &Localisation::Txt_OuvrFichImposs, 0, 0, 0},
+        {"Txt_OuvrDossImposs", &Localisation::Txt_OuvrDossImposs, 0, 0, 0},
+        {"Txt_EcrireMailImposs", &Localisation::Txt_EcrireMailImposs, 0, 0, 0},
         {"A_LangLoc", &Localisation::A_LangLoc, 0, 0, 0},
         {"Txt_Attente", &Localisation::Txt_Attente, 0, 0, 0},
         {"Txt_Centime", &Localisation::Txt_Centime, 0, 0, 0},
@@ -159,6 +163,14 @@ void TestLocalisation::textHasExactBytes_data()
         << QByteArray("\xE2\x87\xA7 clic pour choisir un fichier existant\r\xE2\x8C\xA5 clic pour \xC3\xA9" "diter le fichier texte dans TextEdit");
     QTest::newRow("Btn_ChangFich_HT") << &Localisation::Btn_ChangFich_HT
         << QByteArray("\xE2\x87\xA7 clic pour sauvegarder ce fichier\r\xE2\x8C\xA5 clic pour \xC3\xA9" "diter le fichier texte dans TextEdit");
+    QTest::newRow("Txt_OuvrPageImposs") << &Localisation::Txt_OuvrPageImposs
+        << QByteArray("Impossible d'ouvrir cette page web.");
+    QTest::newRow("Txt_OuvrFichImposs") << &Localisation::Txt_OuvrFichImposs
+        << QByteArray("Impossible d'ouvrir ce fichier.");
+    QTest::newRow("Txt_OuvrDossImposs") << &Localisation::Txt_OuvrDossImposs
+        << QByteArray("Impossible d'ouvrir ce dossier.");
+    QTest::newRow("Txt_EcrireMailImposs") << &Localisation::Txt_EcrireMailImposs
+        << QByteArray("Impossible d'\xC3\xA9" "crire ce message.");
     QTest::newRow("Txt_Attente") << &Localisation::Txt_Attente
         << QByteArray("\xE2\x80\xA6");
     QTest::newRow("Btn_FaireDon") << &Localisation::Btn_FaireDon
@@ -213,7 +225,7 @@ void TestLocalisation::textHasExactBytes()
 void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
 {
     const auto& texts = allTexts();
-    QCOMPARE(int(texts.size()), 95);
+    QCOMPARE(int(texts.size()), 99);
     QSet<QString> names;
     for (const NamedText& t : texts) {
         names.insert(QString::fromLatin1(t.name));
@@ -231,7 +243,7 @@ void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
         QVERIFY2(!text.contains(QChar(0x00A0)), what);
         QVERIFY2(!text.isEmpty(), what);
     }
-    QCOMPARE(int(names.size()), 95);
+    QCOMPARE(int(names.size()), 99);
 }
 
 void TestLocalisation::lookupDropsTheMarkWhateverTheLanguage()

@@ -56,6 +56,7 @@ private slots:
     void formatAutoRewritesTheNumbersShown();
     void fileButtonFollowsKeysAndFile_data();
     void fileButtonFollowsKeysAndFile();
+    void aFileWithoutAnEditorIsTold();
     void savesFromTheFileButton_data();
     void savesFromTheFileButton();
     void fileMenuItemsOpenTheWindowAndItsDialog_data();
@@ -119,6 +120,7 @@ void TstWinNbresPremiers::init()
     program_->seams.dialogs.messages.clear();   // the first-run note
     program_->seams.dialogs.fileDialogs.clear();
     program_->seams.urlOpener.opened.clear();
+    program_->seams.urlOpener.result = true;
     program_->seams.keyboard.held = Qt::NoModifier;
     program_->app.FichNbPrems = FolderItem();
     program_->app.WinNBP = {-1, -1, 0, 0};
@@ -493,6 +495,31 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
         QCOMPARE(program_->seams.urlOpener.opened.first(), QUrl::fromLocalFile(path));
     QCOMPARE(primeListForm(window).PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
+    QFile::remove(path);
+}
+
+void TstWinNbresPremiers::aFileWithoutAnEditorIsTold()
+{
+    const QString path = files_.filePath(QStringLiteral("primes.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    program_->app.FichNbPrems = FolderItem(path);
+    WinNbresPremiers* window = open();
+    program_->seams.keyboard.held = Qt::ControlModifier;
+    program_->seams.urlOpener.result = false;
+
+    QTest::mouseClick(primeListForm(window).PushButtonFichier, Qt::LeftButton, Qt::ControlModifier);
+
+    QCOMPARE(program_->seams.urlOpener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(program_->seams.beeper.count(), 1);
+    QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    const TestSupport::ShownMessage& told = program_->seams.dialogs.messages.first();
+    QCOMPARE(told.text, QStringLiteral("Impossible d'ouvrir ce fichier.\n \n") + QDir::toNativeSeparators(path));
+    QCOMPARE(told.iconKind, 1);
+    QCOMPARE((QStringList{told.action, told.cancel, told.alternate}), (QStringList{"Ok", "", ""}));
+    QCOMPARE(program_->app.FichNbPrems, FolderItem(path));
     QFile::remove(path);
 }
 
