@@ -165,10 +165,10 @@ ZV_LOCALISED_TEXT(EdFieldNbNbresLigne_HT,
     u8"Entrer ici la quantité de nombres premiers que vous voulez par ligne dans le fichier")
 ZV_LOCALISED_TEXT(Btn_ChangFich_HT,
     u8"⇧ clic pour sauvegarder ce fichier\r"
-    u8"⌥ clic pour éditer le fichier texte dans TextEdit")
+    u8"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte")
 ZV_LOCALISED_TEXT(Btn_SauvFich_HT,
     u8"⇧ clic pour choisir un fichier existant\r"
-    u8"⌥ clic pour éditer le fichier texte dans TextEdit")
+    u8"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte")
 
 // Texts of the information window
 
@@ -187,7 +187,7 @@ ZV_LOCALISED_TEXT(Infos_Texte,
     u8"☞ Décomposer un nombre en nombres premiers. La liste des nombres premiers peut être conservée dans un fichier.\n"
     u8" \n"
     u8"☞ Transcrire ce nombre en lettres. La transcription suit les règles de deux scripts, le premier pour le français par l'auteur du script français (https://example.invalid/fr) et le second pour l'anglais par l'auteur du script anglais (https://example.invalid/en).\n"
-    u8"Saisissez simplement les devises dans les zones prévues (⌥ clic ⧉ pour remettre les valeurs par défaut).\n"
+    u8"Saisissez simplement les devises dans les zones prévues (Ctrl clic ⧉ pour remettre les valeurs par défaut).\n"
     u8" \n"
     u8" \n"
     u8"Cliquez sur le bouton ⧉ afin de copier la zone correspondante dans le presse-papiers.\n"
@@ -204,7 +204,7 @@ ZV_LOCALISED_TEXT(Infos_Texte,
     u8"Toutes les suggestions sont les bienvenues.\n"
     u8"Si vous remarquez des dysfonctionnements, merci de nous le faire savoir. \n"
     u8" \n"
-    u8"Ce programme crée un dossier nommé “fr.Pellowin.Zorvane Datas” dans le dossier “Application Support”.\n"
+    u8"Ce programme crée un dossier nommé “fr.Pellowin.Zorvane Datas” dans le dossier “.config” de votre dossier personnel.\n"
     u8"Les auteurs déclinent toutes responsabilités quant à l'utilisation de ce logiciel. Ils ne sauraient être tenus responsables d'une quelconque perte de données suite à l'utilisation de ce logiciel.\n"
     u8" \n"
     u8" \n"

@@ -1,4 +1,5 @@
 // The prime file button and the primes per line of the prime file.
+#include <QDir>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -97,7 +98,8 @@ void WinNbresPremiers::labelFileButton()
     if (Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
         ui_->PushButtonFichier->setText(Localisation::Btn_ChangFich());
         ui_->PushButtonFichier->setToolTip(displayText(Localisation::Btn_ChangFich_HT()));
-        ui_->StaticTextNbNbre1ers->setToolTip(Fncts::AbsPath_f(app->FichNbPrems, true));
+        // Where the file really is; the preferences keep their own form of the path.
+        ui_->StaticTextNbNbre1ers->setToolTip(QDir::toNativeSeparators(app->FichNbPrems.resolved().path()));
     } else {
         ui_->PushButtonFichier->setText(Localisation::Btn_SauvFich());
         ui_->PushButtonFichier->setToolTip(displayText(Localisation::Btn_SauvFich_HT()));

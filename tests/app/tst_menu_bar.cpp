@@ -54,6 +54,7 @@ private slots:
     void holdsThreeMenus();
     void itemsInOrder_data();
     void itemsInOrder();
+    void accessKeysDifferWithinEachMenu();
     void handledItemsFollowTheBusyFlagWhenOpened();
     void handlersDoNothingWhileBusy();
     void shortcutReachesHandlerOnlyWhenFree();
@@ -126,8 +127,8 @@ void TestMenuBar::itemsInOrder_data()
     row(0, 0, "FichChoixFichNbP", u8"Choisir Fichier des Nombres Premiers…", "Ctrl+O");
     row(0, 1, "FichSauvFichNbP", u8"Enregistrer Nombres Premiers sous…", "Ctrl+S");
     row(0, 2, "UntitledSeparator0", "-", "");
-    row(0, 3, "FichierQuitter", "E&xit", "");
-    row(1, 0, "EditUndo", "&Undo", "Ctrl+Z");
+    row(0, 3, "FichierQuitter", "&Quitter", "");
+    row(1, 0, "EditUndo", "&Annuler", "Ctrl+Z");
     row(1, 1, "UntitledSeparator", "-", "");
     row(1, 2, "EditCut", "Couper", "Ctrl+X");
     row(1, 3, "EditCopy", "Copier", "Ctrl+C");
@@ -158,6 +159,27 @@ void TestMenuBar::itemsInOrder()
     else
         QCOMPARE(item->text(), caption);
     QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
+}
+
+void TestMenuBar::accessKeysDifferWithinEachMenu()
+{
+    for (QAction* menu : app_->MenuBar1()->actions()) {
+        QSet<QChar> keys;
+        for (const QAction* item : menu->menu()->actions()) {
+            // The character after a lone "&"; "&&" is an ampersand shown as such.
+            const QString text = item->text();
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text.at(i) != QLatin1Char('&'))
+                    continue;
+                if (text.at(i + 1) != QLatin1Char('&')) {
+                    const QChar key = text.at(i + 1).toLower();
+                    QVERIFY2(!keys.contains(key), qPrintable(text));
+                    keys.insert(key);
+                }
+                ++i;
+            }
+        }
+    }
 }
 
 void TestMenuBar::handledItemsFollowTheBusyFlagWhenOpened()

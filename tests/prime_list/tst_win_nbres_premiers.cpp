@@ -56,6 +56,8 @@ private slots:
     void formatAutoRewritesTheNumbersShown();
     void fileButtonFollowsKeysAndFile_data();
     void fileButtonFollowsKeysAndFile();
+    void fileTipsTellTheKeysAndTheFilesPlace_data();
+    void fileTipsTellTheKeysAndTheFilesPlace();
     void aFileWithoutAnEditorIsTold();
     void savesFromTheFileButton_data();
     void savesFromTheFileButton();
@@ -496,6 +498,43 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
     QCOMPARE(primeListForm(window).PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
     QFile::remove(path);
+}
+
+void TstWinNbresPremiers::fileTipsTellTheKeysAndTheFilesPlace_data()
+{
+    QTest::addColumn<QString>("primeFile");   // a name in the temporary folder, or none
+    QTest::addColumn<QString>("buttonTip");
+    QTest::addColumn<QString>("countTip");    // a name in the temporary folder, or the text itself
+
+    const QString edit = QStringLiteral(u"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte");
+    QTest::newRow("no file") << QString() << QStringLiteral(u"⇧ clic pour choisir un fichier existant\n") + edit
+                             << QStringLiteral(u"Pas de fichier de nombres premiers sélectionné");
+    QTest::newRow("a file") << "trois.txt" << QStringLiteral(u"⇧ clic pour sauvegarder ce fichier\n") + edit
+                            << "trois.txt";
+    // A link stands for the file it leads to: the tip names where that file is.
+    QTest::newRow("a link to a file") << "lien.txt" << QStringLiteral(u"⇧ clic pour sauvegarder ce fichier\n") + edit
+                                      << "trois.txt";
+}
+
+void TstWinNbresPremiers::fileTipsTellTheKeysAndTheFilesPlace()
+{
+    QFETCH(QString, primeFile);
+    QFETCH(QString, countTip);
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("trois.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Nombre de Nombres Premiers : 3\n2\t3\t5\n");
+    }
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("trois.txt")), dir.filePath(QStringLiteral("lien.txt"))));
+    if (!primeFile.isEmpty())
+        program_->app.FichNbPrems = FolderItem(dir.filePath(primeFile));
+
+    WinNbresPremiers* window = open();
+
+    QTEST(primeListForm(window).PushButtonFichier->toolTip(), "buttonTip");
+    const QString expected = primeFile.isEmpty() ? countTip : QDir::toNativeSeparators(dir.filePath(countTip));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->toolTip(), expected);
 }
 
 void TstWinNbresPremiers::aFileWithoutAnEditorIsTold()
