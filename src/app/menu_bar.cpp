@@ -81,12 +81,12 @@ void App::buildMenuBar()
     addItem(this, file, "FichChoixFichNbP", localised(Localisation::Menu_ChoiFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(this, file, "FichSauvFichNbP", localised(Localisation::Menu_SauvFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_S));
     addSeparator(this, file, "UntitledSeparator0");
-    QAction* exitItem = addItem(this, file, "FichierQuitter", QStringLiteral("E&xit"), QKeySequence(), QAction::QuitRole);
+    QAction* exitItem = addItem(this, file, "FichierQuitter", QStringLiteral("&Quitter"), QKeySequence(), QAction::QuitRole);
     connect(exitItem, &QAction::triggered, this, &App::quitRequested);
 
     QMenu* edit = addMenu(bar, "EditMenu", Localisation::Menu_Edit());
     QList<QAction*> editing;
-    editing << addItem(this, edit, "EditUndo", QStringLiteral("&Undo"), QKeySequence(Qt::CTRL | Qt::Key_Z));
+    editing << addItem(this, edit, "EditUndo", QStringLiteral("&Annuler"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     addSeparator(this, edit, "UntitledSeparator");
     editing << addItem(this, edit, "EditCut", localised(Localisation::Menu_EditCut()), QKeySequence(Qt::CTRL | Qt::Key_X));
     editing << addItem(this, edit, "EditCopy", localised(Localisation::Menu_EditCopy()), QKeySequence(Qt::CTRL | Qt::Key_C));

@@ -6,6 +6,7 @@
 #include "app.h"
 #include "fncts_dialogs.h"
 #include "fncts_flags.h"
+#include "fncts_open.h"
 #include "fncts_paths.h"
 #include "fncts_sound.h"
 #include "fncts_text.h"
@@ -49,7 +50,7 @@ bool App::_ApplePrefs_Action()
     const Qt::KeyboardModifiers held = Seams::keyboard().modifiers();
     if (held.testFlag(Qt::ShiftModifier) && held.testFlag(Qt::AltModifier)) {
         if (Fncts::PasNil_Existe_Alias(Fncts::DossierPref, true))
-            Seams::urlOpener().openUrl(QUrl::fromLocalFile(Fncts::DossierPref.resolved().path()));
+            Fncts::OpenUrl(QUrl::fromLocalFile(Fncts::DossierPref.resolved().path()));
         else
             Fncts::BeepNbT(1);
     } else {
@@ -70,7 +71,7 @@ bool App::_AideAide_Action()
     if (answer == 1)
         emit informationWindowRequested();
     else if (answer == 3)
-        Seams::urlOpener().openUrl(MakerLinks::helpPage());
+        Fncts::OpenUrl(MakerLinks::helpPage());
     return true;
 }
 
@@ -79,7 +80,7 @@ bool App::_AppleDon_Action()
     if (!Fncts::DrapMenu)
         return true;
     DejaDonne = true;
-    Seams::urlOpener().openUrl(MakerLinks::donationPage());
+    Fncts::OpenUrl(MakerLinks::donationPage());
     return true;
 }
 

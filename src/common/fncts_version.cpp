@@ -5,6 +5,7 @@
 #include "busy_guard.h"
 #include "fncts_dialogs.h"
 #include "fncts_flags.h"
+#include "fncts_open.h"
 #include "seams.h"
 #include "version_reply.h"
 
@@ -14,7 +15,7 @@ namespace {
 void openWebPage(const QString& address)
 {
     if (const QUrl url = WebPageAddress(address); !url.isEmpty())
-        Seams::urlOpener().openUrl(url);
+        OpenUrl(url);
 }
 
 } // namespace

@@ -44,6 +44,7 @@ ZV_LOCALISED_TEXT(Txt_CeFichContPasNb1er,
     u8"Ce fichier ne contient pas de nombres premiers.\r"
     u8"Souhaitez-vous enregistrer vos nombres premiers dans ce fichier ?")
 ZV_LOCALISED_TEXT(Txt_CeciEffSonCont, u8"Cela aura pour effet d'effacer son contenu actuel.")
+ZV_LOCALISED_TEXT(Txt_EcrireMailImposs, u8"Impossible d'écrire ce message.")
 ZV_LOCALISED_TEXT(Txt_ErrDeDecomp,
     u8"Il y a une erreur de décomposition !\r"
     u8"Nombre Décomposé = ¿% \r"
@@ -60,6 +61,9 @@ ZV_LOCALISED_TEXT(Txt_IlYaNouvNbPrem,
 ZV_LOCALISED_TEXT(Txt_LimiteMemoire,
     u8"La liste des nombres premiers a atteint la limite de mémoire qui lui est réservée, le calcul a été arrêté.")
 ZV_LOCALISED_TEXT(Txt_MerciContactAuteur, u8"Merci de contacter l'auteur du logiciel")
+ZV_LOCALISED_TEXT(Txt_OuvrDossImposs, u8"Impossible d'ouvrir ce dossier.")
+ZV_LOCALISED_TEXT(Txt_OuvrFichImposs, u8"Impossible d'ouvrir ce fichier.")
+ZV_LOCALISED_TEXT(Txt_OuvrPageImposs, u8"Impossible d'ouvrir cette page web.")
 ZV_LOCALISED_TEXT(Txt_Rempl_Imposs, u8"Remplacement impossible !")
 ZV_LOCALISED_TEXT(Txt_ResetMonnaiDef, u8"Remettre les devises par défaut ?")
 ZV_LOCALISED_TEXT(Txt_SiVsVoulezConservNbPrem,
@@ -161,10 +165,10 @@ ZV_LOCALISED_TEXT(EdFieldNbNbresLigne_HT,
     u8"Entrer ici la quantité de nombres premiers que vous voulez par ligne dans le fichier")
 ZV_LOCALISED_TEXT(Btn_ChangFich_HT,
     u8"⇧ clic pour sauvegarder ce fichier\r"
-    u8"⌥ clic pour éditer le fichier texte dans TextEdit")
+    u8"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte")
 ZV_LOCALISED_TEXT(Btn_SauvFich_HT,
     u8"⇧ clic pour choisir un fichier existant\r"
-    u8"⌥ clic pour éditer le fichier texte dans TextEdit")
+    u8"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte")
 
 // Texts of the information window
 
@@ -183,7 +187,7 @@ ZV_LOCALISED_TEXT(Infos_Texte,
     u8"☞ Décomposer un nombre en nombres premiers. La liste des nombres premiers peut être conservée dans un fichier.\n"
     u8" \n"
     u8"☞ Transcrire ce nombre en lettres. La transcription suit les règles de deux scripts, le premier pour le français par l'auteur du script français (https://example.invalid/fr) et le second pour l'anglais par l'auteur du script anglais (https://example.invalid/en).\n"
-    u8"Saisissez simplement les devises dans les zones prévues (⌥ clic ⧉ pour remettre les valeurs par défaut).\n"
+    u8"Saisissez simplement les devises dans les zones prévues (Ctrl clic ⧉ pour remettre les valeurs par défaut).\n"
     u8" \n"
     u8" \n"
     u8"Cliquez sur le bouton ⧉ afin de copier la zone correspondante dans le presse-papiers.\n"
@@ -200,7 +204,7 @@ ZV_LOCALISED_TEXT(Infos_Texte,
     u8"Toutes les suggestions sont les bienvenues.\n"
     u8"Si vous remarquez des dysfonctionnements, merci de nous le faire savoir. \n"
     u8" \n"
-    u8"Ce programme crée un dossier nommé “fr.Pellowin.Zorvane Datas” dans le dossier “Application Support”.\n"
+    u8"Ce programme crée un dossier nommé “fr.Pellowin.Zorvane Datas” dans le dossier “.config” de votre dossier personnel.\n"
     u8"Les auteurs déclinent toutes responsabilités quant à l'utilisation de ce logiciel. Ils ne sauraient être tenus responsables d'une quelconque perte de données suite à l'utilisation de ce logiciel.\n"
     u8" \n"
     u8" \n"

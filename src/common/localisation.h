@@ -17,6 +17,8 @@ QString Txt_AideNonDispo(const QString& languageCode = QString());
 QString Txt_CalculEnCours(const QString& languageCode = QString());
 QString Txt_CeFichContPasNb1er(const QString& languageCode = QString());
 QString Txt_CeciEffSonCont(const QString& languageCode = QString());
+// The desktop has no program to write a mail to the address.
+QString Txt_EcrireMailImposs(const QString& languageCode = QString());
 QString Txt_ErrDeDecomp(const QString& languageCode = QString());
 QString Txt_ErrTranscBase(const QString& languageCode = QString());
 QString Txt_ErreurEcritFich(const QString& languageCode = QString());
@@ -25,6 +27,10 @@ QString Txt_IlYaNouvNbPrem(const QString& languageCode = QString());
 // The growth of the prime list stopped at the memory it may occupy.
 QString Txt_LimiteMemoire(const QString& languageCode = QString());
 QString Txt_MerciContactAuteur(const QString& languageCode = QString());
+// The desktop has no program to open the folder, the file or the web page.
+QString Txt_OuvrDossImposs(const QString& languageCode = QString());
+QString Txt_OuvrFichImposs(const QString& languageCode = QString());
+QString Txt_OuvrPageImposs(const QString& languageCode = QString());
 QString Txt_Rempl_Imposs(const QString& languageCode = QString());
 QString Txt_ResetMonnaiDef(const QString& languageCode = QString());
 QString Txt_SiVsVoulezConservNbPrem(const QString& languageCode = QString());

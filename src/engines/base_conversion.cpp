@@ -23,23 +23,22 @@ bool appendDigit(Value& value, Value base, Value digit)
 }
 
 // The whole part of a decimal number text, read exactly rather than through a
-// double so that every value below 2^64 keeps all its digits.
+// double so that every value below 2^64 keeps all its digits. A number below
+// zero has no digits in any base: it is no number here ("-0" is zero).
 std::optional<Value> readDecimal(std::string_view text)
 {
     if (!platform::IsNumeric(text))
         return std::nullopt;
-    bool negative = false;
+    if (text.find('-') != std::string_view::npos && text.find_first_of("123456789") != std::string_view::npos)
+        return std::nullopt;
     Value magnitude = 0;
     for (const char c : text) {
         if (c == '.')
             break;
-        if (c == '-')
-            negative = true;
-        else if (c >= '0' && c <= '9' && !appendDigit(magnitude, 10, static_cast<Value>(c - '0')))
+        if (c >= '0' && c <= '9' && !appendDigit(magnitude, 10, static_cast<Value>(c - '0')))
             return std::nullopt;
     }
-    // Unsigned arithmetic wraps: a negative number is taken modulo 2^64.
-    return negative ? Value(0) - magnitude : magnitude;
+    return magnitude;
 }
 
 std::optional<Value> readInBase(std::string_view digits, int base, std::string_view alphabet)

@@ -22,12 +22,12 @@ struct ConvErrorTexts {
 //
 // Bases are checked first (the base error wins over bad digits). Base 10 is
 // read as a decimal number text (platform::IsNumeric), its whole part only
-// ("12.7" reads 12), and a negative one is taken modulo 2^64; base 10 is
-// written in plain decimal digits, whatever the alphabet. Other bases are read
-// symbol by symbol, letters without regard to case, the empty text being 0,
-// and 0 is written as the alphabet's first symbol. Values are exact up to
-// 2^64 - 1; digits whose value (or whose magnitude, in base 10) reaches 2^64
-// give the number error text.
+// ("12.7" reads 12); a number below zero gives the number error text ("-0" is
+// zero). Base 10 is written in plain decimal digits, whatever the alphabet.
+// Other bases are read symbol by symbol, letters without regard to case, the
+// empty text being 0, and 0 is written as the alphabet's first symbol. Values
+// are exact up to 2^64 - 1; digits whose value reaches 2^64 give the number
+// error text.
 std::string ConvNbreBase(std::string_view digits, int sourceBase, int destBase,
                          std::string_view alphabet, const ConvErrorTexts& errors);
 

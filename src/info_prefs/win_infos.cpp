@@ -11,11 +11,11 @@
 #include "bevel_button.h"
 #include "canvas.h"
 #include "display_text.h"
+#include "fncts_open.h"
 #include "fncts_text.h"
 #include "info_links.h"
 #include "localisation.h"
 #include "maker_links.h"
-#include "seams.h"
 #include "blocker_label.h"
 #include "ui_win_infos.h"
 
@@ -343,14 +343,14 @@ void WinInfos::releaseOnLink(QWidget* control, bool& pressFlag, const QPointF& a
     control->setCursor(Qt::ArrowCursor);
     const bool inside = at.x() >= 0 && at.x() <= control->width() && at.y() >= 0 && at.y() <= control->height();
     if (inside && !link.isEmpty())
-        Seams::urlOpener().openUrl(link);
+        Fncts::OpenUrl(link);
 }
 
 void WinInfos::BevButtDon_Pressed()
 {
     ui_->BevButtDon->setCursor(Qt::ArrowCursor);
     app_.DejaDonne = true;
-    Seams::urlOpener().openUrl(MakerLinks::donationPage());
+    Fncts::OpenUrl(MakerLinks::donationPage());
     FermeFentr();
 }
 

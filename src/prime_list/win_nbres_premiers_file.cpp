@@ -1,4 +1,5 @@
 // The prime file button and the primes per line of the prime file.
+#include <QDir>
 #include <QUrl>
 #include <algorithm>
 #include <cmath>
@@ -41,7 +42,7 @@ void WinNbresPremiers::Btn_Fich(bool present, bool alt, bool shift)
     const FileButton::Action action = FileButton::decide(present, alt, shift);
     if (action == FileButton::Action::OpenInApp) {
         // The desktop's application for the file, never a command of ours.
-        Seams::urlOpener().openUrl(QUrl::fromLocalFile(app->FichNbPrems.resolved().path()));
+        Fncts::OpenUrl(QUrl::fromLocalFile(app->FichNbPrems.resolved().path()));
         return;
     }
     if (action == FileButton::Action::Beep) {
@@ -97,7 +98,8 @@ void WinNbresPremiers::labelFileButton()
     if (Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)) {
         ui_->PushButtonFichier->setText(Localisation::Btn_ChangFich());
         ui_->PushButtonFichier->setToolTip(displayText(Localisation::Btn_ChangFich_HT()));
-        ui_->StaticTextNbNbre1ers->setToolTip(Fncts::AbsPath_f(app->FichNbPrems, true));
+        // Where the file really is; the preferences keep their own form of the path.
+        ui_->StaticTextNbNbre1ers->setToolTip(QDir::toNativeSeparators(app->FichNbPrems.resolved().path()));
     } else {
         ui_->PushButtonFichier->setText(Localisation::Btn_SauvFich());
         ui_->PushButtonFichier->setToolTip(displayText(Localisation::Btn_SauvFich_HT()));

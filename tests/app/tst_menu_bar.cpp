@@ -54,6 +54,7 @@ private slots:
     void holdsThreeMenus();
     void itemsInOrder_data();
     void itemsInOrder();
+    void accessKeysDifferWithinEachMenu();
     void handledItemsFollowTheBusyFlagWhenOpened();
     void handlersDoNothingWhileBusy();
     void shortcutReachesHandlerOnlyWhenFree();
@@ -63,6 +64,8 @@ private slots:
     void updateAndAboutItemsAskForTheirWindows();
     void preferencesFolderOnlyWithShiftAndAlt_data();
     void preferencesFolderOnlyWithShiftAndAlt();
+    void whatCannotBeOpenedIsTold_data();
+    void whatCannotBeOpenedIsTold();
     void exitAndApplicationQuitGoThroughClosingCheck();
     void editingItemsActOnTheFocusedField();
     void undoOfAMaskedFieldKeepsToItsHistory();
@@ -124,8 +127,8 @@ void TestMenuBar::itemsInOrder_data()
     row(0, 0, "FichChoixFichNbP", u8"Choisir Fichier des Nombres Premiers…", "Ctrl+O");
     row(0, 1, "FichSauvFichNbP", u8"Enregistrer Nombres Premiers sous…", "Ctrl+S");
     row(0, 2, "UntitledSeparator0", "-", "");
-    row(0, 3, "FichierQuitter", "E&xit", "");
-    row(1, 0, "EditUndo", "&Undo", "Ctrl+Z");
+    row(0, 3, "FichierQuitter", "&Quitter", "");
+    row(1, 0, "EditUndo", "&Annuler", "Ctrl+Z");
     row(1, 1, "UntitledSeparator", "-", "");
     row(1, 2, "EditCut", "Couper", "Ctrl+X");
     row(1, 3, "EditCopy", "Copier", "Ctrl+C");
@@ -156,6 +159,27 @@ void TestMenuBar::itemsInOrder()
     else
         QCOMPARE(item->text(), caption);
     QCOMPARE(item->shortcut().toString(QKeySequence::PortableText), shortcut);
+}
+
+void TestMenuBar::accessKeysDifferWithinEachMenu()
+{
+    for (QAction* menu : app_->MenuBar1()->actions()) {
+        QSet<QChar> keys;
+        for (const QAction* item : menu->menu()->actions()) {
+            // The character after a lone "&"; "&&" is an ampersand shown as such.
+            const QString text = item->text();
+            for (qsizetype i = 0; i + 1 < text.size(); ++i) {
+                if (text.at(i) != QLatin1Char('&'))
+                    continue;
+                if (text.at(i + 1) != QLatin1Char('&')) {
+                    const QChar key = text.at(i + 1).toLower();
+                    QVERIFY2(!keys.contains(key), qPrintable(text));
+                    keys.insert(key);
+                }
+                ++i;
+            }
+        }
+    }
 }
 
 void TestMenuBar::handledItemsFollowTheBusyFlagWhenOpened()
@@ -311,6 +335,51 @@ void TestMenuBar::preferencesFolderOnlyWithShiftAndAlt()
     // Without both keys the item opens the preferences dialog instead.
     const bool both = held == int(Qt::ShiftModifier | Qt::AltModifier);
     QCOMPARE(dialog.count(), both ? 0 : 1);
+}
+
+void TestMenuBar::whatCannotBeOpenedIsTold_data()
+{
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<int>("held");
+    QTest::addColumn<QList<int>>("answers");   // to the dialogs before the opening
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("where");        // empty: the preferences folder
+
+    const QString page = QStringLiteral("Impossible d'ouvrir cette page web.");
+    QTest::newRow("Aide, FAQ") << "AideAide" << int(Qt::NoModifier) << QList<int>{3} << page
+                               << MakerLinks::helpPage().toDisplayString();
+    QTest::newRow("Faire un don") << "AppleDon" << int(Qt::NoModifier) << QList<int>{} << page
+                                  << MakerLinks::donationPage().toDisplayString();
+    QTest::newRow("Préférences, Shift and Alt") << "ApplePrefs" << int(Qt::ShiftModifier | Qt::AltModifier)
+                                                << QList<int>{} << QStringLiteral("Impossible d'ouvrir ce dossier.")
+                                                << QString();
+}
+
+void TestMenuBar::whatCannotBeOpenedIsTold()
+{
+    QFETCH(QString, item);
+    QFETCH(int, held);
+    QFETCH(QList<int>, answers);
+    QFETCH(QString, message);
+    QFETCH(QString, where);
+    QTemporaryDir prefs;
+    Fncts::DossierPref = FolderItem(prefs.path());
+    if (where.isEmpty())
+        where = prefs.path();
+    fakes_->keyboard.held = Qt::KeyboardModifiers(held);
+    fakes_->dialogs.answers = answers;
+    fakes_->urlOpener.result = false;
+
+    app_->menuItem(item)->trigger();
+
+    QCOMPARE(fakes_->urlOpener.opened.size(), 1);
+    QCOMPARE(fakes_->beeper.count(), 1);
+    QCOMPARE(fakes_->dialogs.messages.size(), answers.size() + 1);
+    const TestSupport::ShownMessage& told = fakes_->dialogs.messages.last();
+    QCOMPARE(told.text, message + QStringLiteral("\n \n") + where);
+    QCOMPARE(told.iconKind, 1);
+    QCOMPARE((QStringList{told.action, told.cancel, told.alternate}), (QStringList{"Ok", "", ""}));
+    QVERIFY(Fncts::DrapMenu);
 }
 
 void TestMenuBar::exitAndApplicationQuitGoThroughClosingCheck()

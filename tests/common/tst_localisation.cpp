@@ -39,6 +39,10 @@ const std::vector<NamedText>& allTexts()
         {"Txt_Ver_a_jour", &Localisation::Txt_Ver_a_jour, 0, 0, 0},
         {"Txt_VoulVsConservFich", &Localisation::Txt_VoulVsConservFich, 0, 0, 0},
         {"Txt_VsPouvPasMettre0", &Localisation::Txt_VsPouvPasMettre0, 0, 0, 0},
+        {"Txt_OuvrPageImposs", &Localisation::Txt_OuvrPageImposs, 0, 0, 0},
+        {"Txt_OuvrFichImposs", &Localisation::Txt_OuvrFichImposs, 0, 0, 0},
+        {"Txt_OuvrDossImposs", &Localisation::Txt_OuvrDossImposs, 0, 0, 0},
+        {"Txt_EcrireMailImposs", &Localisation::Txt_EcrireMailImposs, 0, 0, 0},
         {"A_LangLoc", &Localisation::A_LangLoc, 0, 0, 0},
         {"Txt_Attente", &Localisation::Txt_Attente, 0, 0, 0},
         {"Txt_Centime", &Localisation::Txt_Centime, 0, 0, 0},
@@ -131,6 +135,8 @@ private slots:
     void textHasExactBytes();
     void everyTextIsPresentOnceWithItsLineEndsAndPlaceholders();
     void lookupDropsTheMarkWhateverTheLanguage();
+    void noTextDescribesAnotherDesktop_data();
+    void noTextDescribesAnotherDesktop();
     void infoTextKeepsItsFixedLines_data();
     void infoTextKeepsItsFixedLines();
     void infoTextFreeLinesKeepTheirForm();
@@ -156,9 +162,17 @@ void TestLocalisation::textHasExactBytes_data()
     QTest::newRow("Infos_Text_Don") << &Localisation::Infos_Text_Don
         << QByteArray("Un don serait appr\xC3\xA9" "ci\xC3\xA9 afin de m'aider \xC3\xA0 continuer le d\xC3\xA9veloppement de ce programme, car cela a un co\xC3\xBBt. Outre le temps pass\xC3\xA9, je dois payer mes licences.\r \rIl suffit de cliquer le bouton PayPal ci-dessous, m\xC3\xAAme si vous ne faites pas de don, pour ne plus voir appara\xC3\xAEtre cette fen\xC3\xAAtre.\r \rMerci beaucoup.");
     QTest::newRow("Btn_SauvFich_HT") << &Localisation::Btn_SauvFich_HT
-        << QByteArray("\xE2\x87\xA7 clic pour choisir un fichier existant\r\xE2\x8C\xA5 clic pour \xC3\xA9" "diter le fichier texte dans TextEdit");
+        << QByteArray("\xE2\x87\xA7 clic pour choisir un fichier existant\rCtrl clic pour \xC3\xA9" "diter le fichier texte dans l'\xC3\xA9" "diteur de texte");
     QTest::newRow("Btn_ChangFich_HT") << &Localisation::Btn_ChangFich_HT
-        << QByteArray("\xE2\x87\xA7 clic pour sauvegarder ce fichier\r\xE2\x8C\xA5 clic pour \xC3\xA9" "diter le fichier texte dans TextEdit");
+        << QByteArray("\xE2\x87\xA7 clic pour sauvegarder ce fichier\rCtrl clic pour \xC3\xA9" "diter le fichier texte dans l'\xC3\xA9" "diteur de texte");
+    QTest::newRow("Txt_OuvrPageImposs") << &Localisation::Txt_OuvrPageImposs
+        << QByteArray("Impossible d'ouvrir cette page web.");
+    QTest::newRow("Txt_OuvrFichImposs") << &Localisation::Txt_OuvrFichImposs
+        << QByteArray("Impossible d'ouvrir ce fichier.");
+    QTest::newRow("Txt_OuvrDossImposs") << &Localisation::Txt_OuvrDossImposs
+        << QByteArray("Impossible d'ouvrir ce dossier.");
+    QTest::newRow("Txt_EcrireMailImposs") << &Localisation::Txt_EcrireMailImposs
+        << QByteArray("Impossible d'\xC3\xA9" "crire ce message.");
     QTest::newRow("Txt_Attente") << &Localisation::Txt_Attente
         << QByteArray("\xE2\x80\xA6");
     QTest::newRow("Btn_FaireDon") << &Localisation::Btn_FaireDon
@@ -213,7 +227,7 @@ void TestLocalisation::textHasExactBytes()
 void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
 {
     const auto& texts = allTexts();
-    QCOMPARE(int(texts.size()), 95);
+    QCOMPARE(int(texts.size()), 99);
     QSet<QString> names;
     for (const NamedText& t : texts) {
         names.insert(QString::fromLatin1(t.name));
@@ -231,7 +245,7 @@ void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
         QVERIFY2(!text.contains(QChar(0x00A0)), what);
         QVERIFY2(!text.isEmpty(), what);
     }
-    QCOMPARE(int(names.size()), 95);
+    QCOMPARE(int(names.size()), 99);
 }
 
 void TestLocalisation::lookupDropsTheMarkWhateverTheLanguage()
@@ -245,6 +259,25 @@ void TestLocalisation::lookupDropsTheMarkWhateverTheLanguage()
     QCOMPARE(Localisation::A_LangLoc(QStringLiteral("en")), QStringLiteral("fr"));
 }
 
+void TestLocalisation::noTextDescribesAnotherDesktop_data()
+{
+    QTest::addColumn<QString>("word");
+    // Keys, programs and folders that a Linux desktop does not have.
+    QTest::newRow("Option key") << QStringLiteral(u"\u2325");
+    QTest::newRow("Command key") << QStringLiteral(u"\u2318");
+    QTest::newRow("Cmd") << QStringLiteral("Cmd");
+    QTest::newRow("TextEdit") << QStringLiteral("TextEdit");
+    QTest::newRow("Finder") << QStringLiteral("Finder");
+    QTest::newRow("Application Support") << QStringLiteral("Application Support");
+}
+
+void TestLocalisation::noTextDescribesAnotherDesktop()
+{
+    QFETCH(QString, word);
+    for (const NamedText& t : allTexts())
+        QVERIFY2(!t.fn(QString()).contains(word, Qt::CaseInsensitive), t.name);
+}
+
 void TestLocalisation::infoTextKeepsItsFixedLines_data()
 {
     QTest::addColumn<int>("index");
@@ -255,7 +288,7 @@ void TestLocalisation::infoTextKeepsItsFixedLines_data()
     QTest::newRow("line 4") << 3 << QByteArray(" ");
     QTest::newRow("line 5") << 4 << QByteArray("\xE2\x98\x9E D\xC3\xA9" "composer un nombre en nombres premiers. La liste des nombres premiers peut \xC3\xAAtre conserv\xC3\xA9" "e dans un fichier.");
     QTest::newRow("line 6") << 5 << QByteArray(" ");
-    QTest::newRow("line 8") << 7 << QByteArray("Saisissez simplement les devises dans les zones pr\xC3\xA9vues (\xE2\x8C\xA5 clic \xE2\xA7\x89 pour remettre les valeurs par d\xC3\xA9" "faut).");
+    QTest::newRow("line 8") << 7 << QByteArray("Saisissez simplement les devises dans les zones pr\xC3\xA9vues (Ctrl clic \xE2\xA7\x89 pour remettre les valeurs par d\xC3\xA9" "faut).");
     QTest::newRow("line 9") << 8 << QByteArray(" ");
     QTest::newRow("line 10") << 9 << QByteArray(" ");
     QTest::newRow("line 11") << 10 << QByteArray("Cliquez sur le bouton \xE2\xA7\x89 afin de copier la zone correspondante dans le presse-papiers.");
@@ -271,7 +304,7 @@ void TestLocalisation::infoTextKeepsItsFixedLines_data()
     QTest::newRow("line 22") << 21 << QByteArray("Toutes les suggestions sont les bienvenues.");
     QTest::newRow("line 23") << 22 << QByteArray("Si vous remarquez des dysfonctionnements, merci de nous le faire savoir. ");
     QTest::newRow("line 24") << 23 << QByteArray(" ");
-    QTest::newRow("line 25") << 24 << QByteArray("Ce programme cr\xC3\xA9" "e un dossier nomm\xC3\xA9 \xE2\x80\x9C" "fr.Pellowin.Zorvane Datas\xE2\x80\x9D dans le dossier \xE2\x80\x9C" "Application Support\xE2\x80\x9D.");
+    QTest::newRow("line 25") << 24 << QByteArray("Ce programme cr\xC3\xA9" "e un dossier nomm\xC3\xA9 \xE2\x80\x9C" "fr.Pellowin.Zorvane Datas\xE2\x80\x9D dans le dossier \xE2\x80\x9C.config\xE2\x80\x9D de votre dossier personnel.");
     QTest::newRow("line 26") << 25 << QByteArray("Les auteurs d\xC3\xA9" "clinent toutes responsabilit\xC3\xA9s quant \xC3\xA0 l'utilisation de ce logiciel. Ils ne sauraient \xC3\xAAtre tenus responsables d'une quelconque perte de donn\xC3\xA9" "es suite \xC3\xA0 l'utilisation de ce logiciel.");
     QTest::newRow("line 27") << 26 << QByteArray(" ");
     QTest::newRow("line 28") << 27 << QByteArray(" ");

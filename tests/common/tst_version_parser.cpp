@@ -178,6 +178,40 @@ private slots:
         QVERIFY(Fncts::TexteVerMaJ.isEmpty());
     }
 
+    // The download page and the history page go to the browser; without one
+    // the user hears one beep and reads which page could not be opened.
+    void aPageThatCannotBeOpenedIsTold_data()
+    {
+        QTest::addColumn<QString>("reply");
+        QTest::addColumn<int>("answer");
+        QTest::addColumn<QString>("page");
+        QTest::newRow("new version, web site") << received(kWorkedExample) << 1 << kDownload;
+        QTest::newRow("new version, history") << received(kWorkedExample) << 3 << kHistory;
+        QTest::newRow("up to date, history") << received(body("v.1.5.7\n-- nothing new\n")) << 2 << kHistory;
+    }
+
+    void aPageThatCannotBeOpenedIsTold()
+    {
+        QFETCH(QString, reply);
+        QFETCH(int, answer);
+        QFETCH(QString, page);
+        TestSupport::SeamFakes fakes;
+        fakes.urlOpener.result = false;
+        fakes.dialogs.answers = {answer};
+        Fncts::TexteVerMaJ = reply;
+
+        QCOMPARE(check(), false);
+
+        QCOMPARE(fakes.urlOpener.opened.size(), 1);
+        QCOMPARE(fakes.beeper.count(), 1);
+        QCOMPARE(fakes.dialogs.messages.size(), 2);
+        const TestSupport::ShownMessage& told = fakes.dialogs.messages.last();
+        QCOMPARE(told.text, shown(QStringLiteral("Impossible d'ouvrir cette page web."), page));
+        QCOMPARE(told.iconKind, 1);
+        QCOMPARE((QStringList{told.action, told.cancel, told.alternate}), (QStringList{"Ok", "", ""}));
+        QVERIFY(Fncts::DrapMenu);
+    }
+
     void waitsWhileInterfaceIsBusy()
     {
         TestSupport::SeamFakes fakes;

@@ -56,12 +56,15 @@ private slots:
         QTest::newRow("empty from 16 to 36") << QByteArray("") << 16 << 36 << d << QByteArray("0");
         QTest::newRow("empty from 16, letters first") << QByteArray("") << 16 << 8 << l << QByteArray("A");
 
-        // A negative decimal text is taken modulo 2^64.
-        QTest::newRow("negative to 10") << QByteArray("-5") << 10 << 10 << d << QByteArray("18446744073709551611");
-        QTest::newRow("negative to 16") << QByteArray("-5") << 10 << 16 << d << QByteArray("FFFFFFFFFFFFFFFB");
-        QTest::newRow("negative fraction") << QByteArray("-12.7") << 10 << 10 << d
-                                           << QByteArray("18446744073709551604");
+        // A number below zero has no digits in any base; zero keeps its sign away.
+        QTest::newRow("negative to 10") << QByteArray("-5") << 10 << 10 << d << kErrNbre;
+        QTest::newRow("negative to 16") << QByteArray("-5") << 10 << 16 << d << kErrNbre;
+        QTest::newRow("negative fraction") << QByteArray("-12.7") << 10 << 10 << d << kErrNbre;
+        QTest::newRow("negative below one") << QByteArray("-0.5") << 10 << 2 << d << kErrNbre;
+        QTest::newRow("largest negative") << QByteArray("-18446744073709551615") << 10 << 10 << d << kErrNbre;
         QTest::newRow("minus zero") << QByteArray("-0") << 10 << 2 << d << QByteArray("0");
+        QTest::newRow("minus zero with decimals") << QByteArray("-0.00") << 10 << 16 << d << QByteArray("0");
+        QTest::newRow("plus sign") << QByteArray("+5") << 10 << 2 << d << QByteArray("101");
 
         // Exact beyond 2^53, up to 2^64 - 1.
         QTest::newRow("2^53 + 1") << QByteArray("9007199254740993") << 10 << 16 << d << QByteArray("20000000000001");

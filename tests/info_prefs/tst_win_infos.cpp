@@ -38,6 +38,8 @@ private slots:
     void releaseOpensOnlyInsideThePressedLink();
     void eachLinkOpensItsOwnAddress();
     void mailLinkCarriesTheEncodedSubject();
+    void whatCannotBeOpenedIsTold_data();
+    void whatCannotBeOpenedIsTold();
     void okAndReturnCloseAndRestoreTheBusyFlag_data();
     void okAndReturnCloseAndRestoreTheBusyFlag();
     void donationButtonsRecordTheAnswer_data();
@@ -242,6 +244,47 @@ void TstWinInfos::mailLinkCarriesTheEncodedSubject()
     QVERIFY(address.contains("%40"));
     QVERIFY(!encoded.contains(' '));
     QVERIFY(encoded.contains("%C2%A0"));   // the build stamp's no-break spaces
+}
+
+void TstWinInfos::whatCannotBeOpenedIsTold_data()
+{
+    QTest::addColumn<QString>("control");
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("where");
+
+    const QString page = QStringLiteral("Impossible d'ouvrir cette page web.");
+    QTest::newRow("web site") << "Web2" << page << QUrl(MakerLinks::webSite()).toDisplayString();
+    QTest::newRow("mail address") << "Email2" << QStringLiteral(u"Impossible d'écrire ce message.")
+                                  << MakerLinks::mailAddress();
+    QTest::newRow("tool's logo") << "CanvDevLogo" << page << QUrl(MakerLinks::devToolSite()).toDisplayString();
+    QTest::newRow("Faire un don") << "BevButtDon" << page << MakerLinks::donationPage().toDisplayString();
+}
+
+void TstWinInfos::whatCannotBeOpenedIsTold()
+{
+    QFETCH(QString, control);
+    QFETCH(QString, message);
+    QFETCH(QString, where);
+    fixture_->seams.urlOpener.result = false;
+    fixture_->modals.onShown = [control](QDialog* dialog) {
+        QPointer<QDialog> window(dialog);
+        QTest::mouseClick(dialog->findChild<QWidget*>(control), Qt::LeftButton, {}, QPoint(5, 5));
+        // A link leaves the window open; the donation closes it.
+        if (window && window->isVisible())
+            QTest::mouseClick(infosForm(static_cast<WinInfos*>(dialog)).BoutonOk, Qt::LeftButton);
+    };
+    QPointer<WinInfos> window(fixture_->open<WinInfos>());
+    window->ShowModal();
+    QVERIFY(window.isNull());
+
+    QCOMPARE(fixture_->seams.urlOpener.opened.size(), 1);
+    QCOMPARE(fixture_->seams.beeper.count(), 1);
+    QCOMPARE(fixture_->seams.dialogs.messages.size(), 1);
+    const TestSupport::ShownMessage& told = fixture_->seams.dialogs.messages.first();
+    QCOMPARE(told.text, message + QStringLiteral("\n \n") + where);
+    QCOMPARE(told.iconKind, 1);
+    QCOMPARE((QStringList{told.action, told.cancel, told.alternate}), (QStringList{"Ok", "", ""}));
+    QVERIFY(Fncts::DrapMenu);
 }
 
 void TstWinInfos::okAndReturnCloseAndRestoreTheBusyFlag_data()

@@ -45,6 +45,8 @@ private slots:
     void conversionFromTheDecimalField();
     void conversionFromTheSourceBaseField_data();
     void conversionFromTheSourceBaseField();
+    void aMinusSignTypedInEitherField_data();
+    void aMinusSignTypedInEitherField();
     void theCrossCheckAgreesForRandomValues();
     void handlersWaitForTheEndOfStartUp();
     void theListSegmentStaysClearWithoutItsWindow();
@@ -270,6 +272,9 @@ void TstWinMainTyping::conversionFromTheSourceBaseField_data()
     QTest::newRow("leading zeros") << "00FF" << 16 << false << "255" << "11111111" << 0;
     QTest::newRow("grouped result") << "F4240" << 16 << true << "1 000 000" << "1111 0100 0010 0100 0000" << 0;
     QTest::newRow("base 10 reads a decimal") << "1.5" << 10 << true << "1" << "1" << 0;
+    QTest::newRow("base 10, negative") << "-5" << 10 << true << err << err << 1;
+    QTest::newRow("base 10, negative below one") << "-0.5" << 10 << true << err << err << 1;
+    QTest::newRow("base 10, minus zero") << "-0" << 10 << true << "0" << "0" << 0;
     QTest::newRow("not a digit") << "G" << 16 << true << err << err << 1;
     QTest::newRow("above the limit") << "E8D4A51000" << 16 << true
                                      << "Plus grand nombre possible = 999 999 999 999" << err << 1;
@@ -297,6 +302,42 @@ void TstWinMainTyping::conversionFromTheSourceBaseField()
     QTEST(mainForm(window_).EditFieldBaseDest->text(), "inBaseDest");
     QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), source);
     QTEST(program_.seams.beeper.count(), "beeps");
+}
+
+void TstWinMainTyping::aMinusSignTypedInEitherField_data()
+{
+    QTest::addColumn<bool>("inDecimalField");
+    QTest::addColumn<QString>("decimal");
+    QTest::addColumn<QString>("inBaseOrg");
+    QTest::addColumn<QString>("inBaseDest");
+    QTest::addColumn<QString>("factors");
+    QTest::addColumn<QString>("words");
+    QTest::addColumn<int>("beeps");
+
+    const QString err = QStringLiteral("#Erreur Nbre !");
+    // The source-base field takes any character: a negative number there is a
+    // malformed one, with its beep. The decimal field's mask drops the sign.
+    QTest::newRow("source-base field") << false << err << "-5" << err << err << err << 1;
+    QTest::newRow("decimal field") << true << "5" << "5" << "101" << "5" << QStringLiteral(u"cinq euros zéro centime")
+                                   << 0;
+}
+
+void TstWinMainTyping::aMinusSignTypedInEitherField()
+{
+    QFETCH(bool, inDecimalField);
+    QFETCH(QString, decimal);
+    QFETCH(QString, inBaseOrg);
+    setRows(10, 2, 0);
+    type(inDecimalField ? mainForm(window_).EditFieldNbre : mainForm(window_).EditFieldBaseOrg, QStringLiteral("-5"));
+
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), decimal);
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), inBaseOrg);
+    QTEST(mainForm(window_).EditFieldBaseDest->text(), "inBaseDest");
+    QFETCH(QString, factors);
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), factors);
+    QTEST(mainForm(window_).TxtAreaLettres->toPlainText(), "words");
+    QTEST(program_.seams.beeper.count(), "beeps");
+    QVERIFY(program_.seams.dialogs.messages.isEmpty());
 }
 
 void TstWinMainTyping::theCrossCheckAgreesForRandomValues()

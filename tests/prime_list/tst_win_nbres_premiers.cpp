@@ -66,6 +66,9 @@ private slots:
     void formatAutoRewritesTheNumbersShown();
     void fileButtonFollowsKeysAndFile_data();
     void fileButtonFollowsKeysAndFile();
+    void fileTipsTellTheKeysAndTheFilesPlace_data();
+    void fileTipsTellTheKeysAndTheFilesPlace();
+    void aFileWithoutAnEditorIsTold();
     void savesFromTheFileButton_data();
     void savesFromTheFileButton();
     void fileMenuItemsOpenTheWindowAndItsDialog_data();
@@ -129,6 +132,7 @@ void TstWinNbresPremiers::init()
     program_->seams.dialogs.messages.clear();   // the first-run note
     program_->seams.dialogs.fileDialogs.clear();
     program_->seams.urlOpener.opened.clear();
+    program_->seams.urlOpener.result = true;
     program_->seams.keyboard.held = Qt::NoModifier;
     program_->app.FichNbPrems = FolderItem();
     program_->app.WinNBP = {-1, -1, 0, 0};
@@ -654,6 +658,68 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
         QCOMPARE(program_->seams.urlOpener.opened.first(), QUrl::fromLocalFile(path));
     QCOMPARE(primeListForm(window).PushButtonFichier->text(), caption);
     QCOMPARE(program_->app.FichNbPrems.isNil(), !present);
+    QFile::remove(path);
+}
+
+void TstWinNbresPremiers::fileTipsTellTheKeysAndTheFilesPlace_data()
+{
+    QTest::addColumn<QString>("primeFile");   // a name in the temporary folder, or none
+    QTest::addColumn<QString>("buttonTip");
+    QTest::addColumn<QString>("countTip");    // a name in the temporary folder, or the text itself
+
+    const QString edit = QStringLiteral(u"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte");
+    QTest::newRow("no file") << QString() << QStringLiteral(u"⇧ clic pour choisir un fichier existant\n") + edit
+                             << QStringLiteral(u"Pas de fichier de nombres premiers sélectionné");
+    QTest::newRow("a file") << "trois.txt" << QStringLiteral(u"⇧ clic pour sauvegarder ce fichier\n") + edit
+                            << "trois.txt";
+    // A link stands for the file it leads to: the tip names where that file is.
+    QTest::newRow("a link to a file") << "lien.txt" << QStringLiteral(u"⇧ clic pour sauvegarder ce fichier\n") + edit
+                                      << "trois.txt";
+}
+
+void TstWinNbresPremiers::fileTipsTellTheKeysAndTheFilesPlace()
+{
+    QFETCH(QString, primeFile);
+    QFETCH(QString, countTip);
+    QTemporaryDir dir;
+    {
+        QFile file(dir.filePath(QStringLiteral("trois.txt")));
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write("Nombre de Nombres Premiers : 3\n2\t3\t5\n");
+    }
+    QVERIFY(QFile::link(dir.filePath(QStringLiteral("trois.txt")), dir.filePath(QStringLiteral("lien.txt"))));
+    if (!primeFile.isEmpty())
+        program_->app.FichNbPrems = FolderItem(dir.filePath(primeFile));
+
+    WinNbresPremiers* window = open();
+
+    QTEST(primeListForm(window).PushButtonFichier->toolTip(), "buttonTip");
+    const QString expected = primeFile.isEmpty() ? countTip : QDir::toNativeSeparators(dir.filePath(countTip));
+    QCOMPARE(primeListForm(window).StaticTextNbNbre1ers->toolTip(), expected);
+}
+
+void TstWinNbresPremiers::aFileWithoutAnEditorIsTold()
+{
+    const QString path = files_.filePath(QStringLiteral("primes.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+    }
+    program_->app.FichNbPrems = FolderItem(path);
+    WinNbresPremiers* window = open();
+    program_->seams.keyboard.held = Qt::ControlModifier;
+    program_->seams.urlOpener.result = false;
+
+    QTest::mouseClick(primeListForm(window).PushButtonFichier, Qt::LeftButton, Qt::ControlModifier);
+
+    QCOMPARE(program_->seams.urlOpener.opened, QList<QUrl>{QUrl::fromLocalFile(path)});
+    QCOMPARE(program_->seams.beeper.count(), 1);
+    QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    const TestSupport::ShownMessage& told = program_->seams.dialogs.messages.first();
+    QCOMPARE(told.text, QStringLiteral("Impossible d'ouvrir ce fichier.\n \n") + QDir::toNativeSeparators(path));
+    QCOMPARE(told.iconKind, 1);
+    QCOMPARE((QStringList{told.action, told.cancel, told.alternate}), (QStringList{"Ok", "", ""}));
+    QCOMPARE(program_->app.FichNbPrems, FolderItem(path));
     QFile::remove(path);
 }
 
