@@ -1,6 +1,7 @@
 #include "masked_line_edit.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -51,7 +52,8 @@ QRegularExpression patternOf(const QString& mask)
 // it: after what an insertion put in. An edit of the user is in Qt's own undo
 // history by then, which setText() empties before asking: that tells the
 // program's writes apart, and the field's undo and redo, which go through
-// setText(). Those are let through untouched.
+// setText(). Those are let through untouched, and so are the input methods'
+// commits, which the field filters before Qt makes them.
 class MaskedLineEdit::EditFilter final : public QValidator {
 public:
     explicit EditFilter(MaskedLineEdit* field) : QValidator(field), field_(field) {}
@@ -59,7 +61,7 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const QString& before = field_->shown_.text;
-        if (field_->mask_.isEmpty() || input == before || !field_->QLineEdit::isUndoAvailable())
+        if (field_->mask_.isEmpty() || field_->judged_ || input == before || !field_->QLineEdit::isUndoAvailable())
             return Acceptable;
         const Insertion insertion = insertionOf(field_->shown_, input, pos);
         if (insertion.length == 0)
@@ -128,7 +130,12 @@ MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
     // and the cursor and selection it leaves only after both.
     connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
     connect(this, &QLineEdit::textChanged, this, &MaskedLineEdit::textChangedTo);
+    // For an input method's commit, Qt reports the cursor after the commit
+    // before the text change: a text that differs from the one shown is an
+    // edit under way, which its text change reports.
     const auto movedWithoutEdit = [this] {
+        if (text() != shown_.text)
+            return;
         shown_ = shownState();
         history_.moved(shown_);
     };
@@ -219,6 +226,46 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+    // A cursor key pressed while an input method's pre-edit shows moves over
+    // the pre-edit's characters as well, then Qt drops the pre-edit: the
+    // cursor is left past the end, where Qt would put in blanks before what
+    // comes next.
+    if (cursorPosition() > text().size())
+        setCursorPosition(static_cast<int>(text().size()));
+}
+
+// Qt puts a commit in place of the selection, then of the range it replaces
+// around the caret, and shows the pre-edit after it. The commit is cut down
+// to what the mask lets in there before Qt makes it; a commit of which nothing
+// fits replaces nothing. The replaced range is held to the text: Qt leaves one
+// that reaches past the end selected, and puts a commit that starts there
+// after blanks of its own.
+void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString& commit = event->commitString();
+    if (mask_.isEmpty() || isReadOnly() || (commit.isEmpty() && event->replacementLength() == 0)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QString text = this->text();
+    int caret = cursorPosition();
+    if (hasSelectedText()) {
+        caret = selectionStart();
+        text.remove(caret, selectionLength());
+    }
+    const auto size = static_cast<int>(text.size());
+    const auto from = static_cast<int>(std::clamp<qint64>(qint64(caret) + event->replacementStart(), 0, size));
+    const int replaced = std::clamp(event->replacementLength(), 0, size - from);
+    text.remove(from, replaced);
+    int kept = 0;
+    const QString committed = filteredInsertion(text, from, commit, kept).mid(from, kept);
+
+    QInputMethodEvent judged(event->preeditString(), event->attributes());
+    if (kept > 0 || commit.isEmpty())
+        judged.setCommitString(committed, from - caret, replaced);
+    const QScopedValueRollback guard(judged_, true);
+    QLineEdit::inputMethodEvent(&judged);
+    event->setAccepted(judged.isAccepted());
 }
 
 void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event)

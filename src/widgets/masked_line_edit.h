@@ -4,9 +4,11 @@
 // In the mask, "9" is a place for one digit and any other character is a
 // literal that the user may type in its place ("999.99": up to three digits,
 // then optionally "." and up to two digits). Of the characters that an edit of
-// the user inserts (typed, pasted, dropped or composed), those are kept that
-// are digits or the mask's literals and keep the text, read through the mask,
-// within it; the others are dropped. The rest of the text is never judged:
+// the user inserts (typed, pasted, dropped or committed by an input method),
+// those are kept that are digits or the mask's literals and keep the text, read
+// through the mask, within it; the others are dropped. An input method's
+// pre-edit (a dead key, a compose sequence under way) shows as usual: it is not
+// in the text until committed. The rest of the text is never judged:
 // characters that the mask does not know (the program's own texts, the blanks
 // between digit groups) are passed over, the program's setText() shows any
 // text as written, and deleting is always allowed. When the mask has a "." and
@@ -42,6 +44,7 @@ public slots:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -64,5 +67,6 @@ private:
     EditHistory history_;
     EditHistory::State shown_;   // the text, cursor and selection before the edit being reported
     bool userEdit_ = false;      // the text change being reported is an edit of the user
+    bool judged_ = false;        // the edit under way was filtered before Qt made it
     bool restoring_ = false;     // the text change being reported is an undo or a redo
 };

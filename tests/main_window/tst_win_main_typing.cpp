@@ -13,6 +13,7 @@
 #include "masked_line_edit.h"
 #include "radio_group.h"
 #include "fake_prime_list_window.h"
+#include "input_method.h"
 #include "segmented_button.h"
 #include "started_program.h"
 #include "window_controls.h"
@@ -41,6 +42,7 @@ private slots:
     void errorTextsSurviveTheFocusHandlers();
     void otherWindowsTakingTheFocusChangeNothing();
     void typingCountsAfterTheFormatToggleHandsOnTheFocus();
+    void deadKeysTypeOnlyWhatTheMaskAllows();
     void conversionFromTheDecimalField_data();
     void conversionFromTheDecimalField();
     void conversionFromTheSourceBaseField_data();
@@ -201,6 +203,23 @@ void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
     QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7"));
     QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
     QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
+}
+
+void TstWinMainTyping::deadKeysTypeOnlyWhatTheMaskAllows()
+{
+    MaskedLineEdit* field = mainForm(window_).EditFieldNbre;
+    QCOMPARE(QApplication::focusWidget(), field);
+    // On a French keyboard: 1, 2, the dead circumflex then 3, the dead acute then e, 4.
+    using TestSupport::Composition;
+    QTest::keyClicks(field, QStringLiteral("12"));
+    TestSupport::compose(field, QList<Composition>{{QStringLiteral("^"), QString()},
+                                                   {QString(), QStringLiteral("³")},
+                                                   {QStringLiteral("´"), QString()},
+                                                   {QString(), QStringLiteral("é")}});
+    QTest::keyClicks(field, QStringLiteral("4"));
+    QCOMPARE(field->text(), QStringLiteral("124"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7C"));
+    QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("111 1100"));
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()

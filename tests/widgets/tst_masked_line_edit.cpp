@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QTest>
 
+#include "input_method.h"
 #include "masked_line_edit.h"
+
+using TestSupport::Composition;
+Q_DECLARE_METATYPE(QList<Composition>)
 
 class TstMaskedLineEdit : public QObject {
     Q_OBJECT
@@ -16,6 +20,9 @@ private slots:
     void filtersPastedText();
     void judgesAPasteWhereItGoes_data();
     void judgesAPasteWhereItGoes();
+    void filtersWhatInputMethodsCommit_data();
+    void filtersWhatInputMethodsCommit();
+    void keepsTheCursorInTheTextBesideAPreedit();
     void keepsFilteringAfterUndoAndRedo_data();
     void keepsFilteringAfterUndoAndRedo();
     void undoesThroughTheSlots();
@@ -148,6 +155,85 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes()
     field.paste();
     QCOMPARE(field.text(), expected);
     QCOMPARE(field.cursorPosition(), cursor);
+}
+
+// An input method's commit is judged like typed text, where it goes: in place
+// of the selection, then of the range it replaces around the caret. The
+// pre-edit of a dead key or a compose sequence is never part of the text.
+void TstMaskedLineEdit::filtersWhatInputMethodsCommit_data()
+{
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<int>("selectionStart");    // -1: the end of the text
+    QTest::addColumn<int>("selectionLength");   // 0: the cursor at selectionStart
+    QTest::addColumn<QList<Composition>>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("undone");   // after one undo
+
+    const auto commit = [](const QString& text, int replaceFrom = 0, int replaceLength = 0) {
+        return Composition{QString(), text, replaceFrom, replaceLength};
+    };
+    const auto preedit = [](const QString& text) { return Composition{text, QString()}; };
+
+    QTest::newRow("dead keys on a French keyboard")
+        << "" << -1 << 0
+        << QList<Composition>{commit("1"), commit("2"), preedit("^"), commit("³"), preedit("´"), commit("é"), commit("4")}
+        << "124" << 3 << "";
+    QTest::newRow("what fits the mask, a comma as the point")
+        << "" << -1 << 0 << QList<Composition>{commit("1a2,3x45")} << "12.34" << 5 << "";
+    QTest::newRow("thirteenth digit refused") << "123456789012" << -1 << 0 << QList<Composition>{commit("3")}
+                                              << "123456789012" << 12 << "123456789012";
+    QTest::newRow("over a selection") << "123.45" << 1 << 2 << QList<Composition>{commit("9x9")} << "199.45" << 3
+                                      << "123.45";
+    QTest::newRow("refused over a selection keeps it")
+        << "123" << 0 << 3 << QList<Composition>{commit("é")} << "123" << 3 << "123";
+    QTest::newRow("replacing the digit before the caret")
+        << "125" << -1 << 0 << QList<Composition>{commit("4", -1, 1)} << "124" << 3 << "125";
+    QTest::newRow("refused replacement takes nothing away")
+        << "125" << -1 << 0 << QList<Composition>{commit("²", -1, 1)} << "125" << 3 << "125";
+    QTest::newRow("replacement reaching past the text held to it")
+        << "125" << -1 << 0 << QList<Composition>{commit("", -1, 3), commit("4")} << "124" << 3 << "12";
+    QTest::newRow("replacing inside a program text")
+        << "#Erreur Nbre !" << 1 << 0 << QList<Composition>{commit("5", -1, 1)} << "5Erreur Nbre !" << 1
+        << "#Erreur Nbre !";
+}
+
+void TstMaskedLineEdit::filtersWhatInputMethodsCommit()
+{
+    QFETCH(QString, programText);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QList<Composition>, steps);
+
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(programText);
+    if (selectionStart < 0)
+        selectionStart = static_cast<int>(programText.size());
+    field.setSelection(selectionStart, selectionLength);
+    if (selectionLength == 0)
+        field.setCursorPosition(selectionStart);
+    TestSupport::compose(&field, steps);
+    QTEST(field.text(), "expected");
+    QTEST(field.cursorPosition(), "cursor");
+    field.undo();
+    QTEST(field.text(), "undone");
+}
+
+// A cursor key pressed while a pre-edit shows after the end of the text moved
+// the cursor past it; a paste there then came after blanks.
+void TstMaskedLineEdit::keepsTheCursorInTheTextBesideAPreedit()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("0"));
+    TestSupport::compose(&field, Composition{QStringLiteral("^"), QString()});
+    QTest::keyClick(&field, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(field.cursorPosition(), 1);
+    field.insert(QStringLiteral("x"));
+    QCOMPARE(field.text(), QStringLiteral("0"));
+    field.insert(QStringLiteral("5"));
+    QCOMPARE(field.text(), QStringLiteral("05"));
 }
 
 namespace {
