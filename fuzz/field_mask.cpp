@@ -75,12 +75,12 @@ void press(MaskedLineEdit& field, int key, Qt::KeyboardModifiers modifiers = Qt:
 // character after it as the pre-edit (none at the end of the text), as a dead
 // key does; 15 commits the characters after its next two up to the next of
 // these codes, clearing the pre-edit, and replaces a range around the caret
-// whose start (-3 to 3) and length (0 to 3) those two give. The other
-// characters go in by insert(), as a paste, the text's last run even when
-// empty (which deletes a selection).
+// whose start (-3 to 3) and length (0 to 3) those two give. 16 is the
+// program's regrouping of the digits. The other characters go in by insert(),
+// as a paste, the text's last run even when empty (which deletes a selection).
 bool isCode(char16_t c)
 {
-    return (c >= 1 && c <= 8) || c == 14 || c == 15;
+    return (c >= 1 && c <= 8) || (c >= 14 && c <= 16);
 }
 
 class Driver {
@@ -127,6 +127,9 @@ public:
                 compose(QString(), committed, replaceFrom, replaceLength);
                 break;
             }
+            case 16:
+                regroup();
+                break;
             case 1:
                 undoOrRedo([&] { press(field_, Qt::Key_Z, Qt::ControlModifier); });
                 break;
@@ -161,6 +164,21 @@ public:
     void undo()
     {
         undoOrRedo([&] { field_.undo(); });
+    }
+
+    // As leaving and entering the field do, the program writes the same
+    // characters with their blanks taken away, or with a blank of its own
+    // before the last three.
+    void regroup()
+    {
+        QString text = field_.text();
+        if (text.contains(QLatin1Char(' '))) {
+            text.remove(QLatin1Char(' '));
+        } else if (text.size() > 3) {
+            text.insert(text.size() - 3, QLatin1Char(' '));
+            start_ += QLatin1Char(' ');
+        }
+        field_.setText(text);
     }
 
     // An undo and the redo after it come back to the same text.
@@ -274,7 +292,7 @@ private:
     MaskedLineEdit& field_;
     QSet<QString> held_;   // every text the field showed before an undo or a redo
     bool replaying_ = false;
-    QString start_;
+    QString start_;        // the program's text, and the blanks the program put in since
 };
 
 } // namespace

@@ -19,6 +19,17 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+// Qt's own Redo keys, and Ctrl+Y, which Qt's X11 bindings leave out.
+bool isRedoKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Redo) || event->keyCombination() == (Qt::CTRL | Qt::Key_Y);
+}
+
 // "999.99" reads as: up to three digits, then optionally "." and up to two
 // digits; each literal opens an optional tail holding the rest of the mask.
 QRegularExpression patternOf(const QString& mask)
@@ -156,9 +167,12 @@ void MaskedLineEdit::textChangedTo(const QString& text)
 {
     const bool userEdit = std::exchange(userEdit_, false);
     if (!restoring_) {
+        // The program's grouping of the digits, put in as the user leaves the
+        // field and taken away as they come back, shows the same number: the
+        // history stays, and the next edit starts from the text shown.
         if (userEdit)
             history_.record(shown_, {text, cursorPosition(), cursorPosition()});
-        else
+        else if (withoutBlanks(text) != withoutBlanks(shown_.text))
             history_.clear();
     }
     shown_ = shownState();
@@ -209,9 +223,19 @@ QChar MaskedLineEdit::asEntered(QChar c) const
     return c == QLatin1Char(',') && commaIsPoint() ? QLatin1Char('.') : c;
 }
 
+bool MaskedLineEdit::event(QEvent* event)
+{
+    // Like Qt's own Redo keys, Ctrl+Y reaches the field before any shortcut.
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly() && isRedoKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    if (event->matches(QKeySequence::Undo) || isRedoKey(event)) {
         event->matches(QKeySequence::Undo) ? undo() : redo();
         event->accept();
         return;

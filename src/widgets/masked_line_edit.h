@@ -17,8 +17,11 @@
 // The field keeps its own undo history of the texts it held: Qt 6.4 replays
 // its own at wrong places after a selection, which would bring back characters
 // the mask never let in. Its undo() and redo() hide QLineEdit's (a caller that
-// holds a QLineEdit* casts, as the Edit menu does) and serve the keys and the
-// context menu; the program's setText() starts a new history.
+// holds a QLineEdit* casts, as the Edit menu does) and serve the keys (Ctrl+Y
+// redoes too, also where the platform's bindings give Redo only Ctrl+Shift+Z)
+// and the context menu. The program's setText() starts a new history, unless
+// it only puts in or takes away blanks: the grouping of the digits, which shows
+// the same number.
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -43,6 +46,7 @@ public slots:
     void redo();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;

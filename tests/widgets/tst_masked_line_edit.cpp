@@ -31,6 +31,7 @@ private slots:
     void keepsTheCursorInTheTextAfterRedo();
     void showsTheProgramsTextsAsWritten();
     void keepsUndoHistoryWhenAKeyIsRefused();
+    void keepsUndoHistoryThroughRegrouping();
     void passesEverythingWithoutMask();
 };
 
@@ -305,9 +306,6 @@ void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo_data()
     QTest::newRow("selection deleted, refused key, undone, redone") << "#Erreur Nbre !" << events << "#Errur Nbre !";
 
     for (const Qt::Key redoKey : {Qt::Key_Z, Qt::Key_Y}) {
-        if (redoKey == Qt::Key_Y
-            && !QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
-            continue;
         events.clear();
         press(events, Qt::Key_Home);
         press(events, Qt::Key_Right, 3);
@@ -319,6 +317,15 @@ void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo_data()
         QTest::addRow("digit typed after a redo with %s", redoKey == Qt::Key_Z ? "Ctrl+Shift+Z" : "Ctrl+Y")
             << "12345" << events << "12945";
     }
+
+    // Ctrl+Y redoes also where the platform's bindings give Redo only Ctrl+Shift+Z (X11).
+    events.clear();
+    press(events, Qt::Key_End);
+    press(events, Qt::Key_Backspace);
+    undo(events);
+    redo(events, Qt::Key_Y);
+    events.addKeyClicks(QStringLiteral("9"));
+    QTest::newRow("deletion redone with Ctrl+Y") << "12345" << events << "12349";
 
     events.clear();
     press(events, Qt::Key_End);
@@ -478,6 +485,43 @@ void TstMaskedLineEdit::keepsUndoHistoryWhenAKeyIsRefused()
     QVERIFY(field.isUndoAvailable());
     field.undo();
     QCOMPARE(field.text(), QString());
+}
+
+// The program's grouping blanks, put in as the user leaves the field and taken
+// away as they come back, show the same number: the history stays, and its
+// steps hold the texts the field had.
+void TstMaskedLineEdit::keepsUndoHistoryThroughRegrouping()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    QTest::keyClicks(&field, QStringLiteral("444"));
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClicks(&field, QStringLiteral("8"));
+    field.setText(QStringLiteral("4 448"));
+    field.setText(QStringLiteral("4448"));
+    QVERIFY(field.isUndoAvailable());
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("444"));
+    QCOMPARE(field.cursorPosition(), 3);
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("4448"));
+
+    // Typed into the grouped text, then undone step by step.
+    field.setText(QStringLiteral("4 448"));
+    QTest::keyClicks(&field, QStringLiteral("9"));
+    QCOMPARE(field.text(), QStringLiteral("4 4489"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("4 448"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("444"));
+
+    // Another number, or a message, starts a new history.
+    for (const QString& written : {QStringLiteral("4 449"), QStringLiteral("#Erreur Nbre !")}) {
+        QTest::keyClicks(&field, QStringLiteral("1"));
+        field.setText(written);
+        QVERIFY2(!field.isUndoAvailable(), qPrintable(written));
+    }
 }
 
 void TstMaskedLineEdit::passesEverythingWithoutMask()
