@@ -167,9 +167,10 @@ void MaskedLineEdit::textChangedTo(const QString& text)
 {
     const bool userEdit = std::exchange(userEdit_, false);
     if (!restoring_) {
-        // The program's grouping of the digits, put in as the user leaves the
-        // field and taken away as they come back, shows the same number: the
-        // history stays, and the next edit starts from the text shown.
+        // A write of the program starts a new history, unless it only puts in
+        // or takes away the blanks between digit groups (as the user leaves
+        // and enters the field): the same number, whose history stays; the
+        // next edit starts from the text shown.
         if (userEdit)
             history_.record(shown_, {text, cursorPosition(), cursorPosition()});
         else if (withoutBlanks(text) != withoutBlanks(shown_.text))
