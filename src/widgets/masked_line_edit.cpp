@@ -166,17 +166,19 @@ EditHistory::State MaskedLineEdit::shownState() const
 void MaskedLineEdit::textChangedTo(const QString& text)
 {
     const bool userEdit = std::exchange(userEdit_, false);
-    if (!restoring_) {
-        // A write of the program starts a new history, unless it only puts in
-        // or takes away the blanks between digit groups (as the user leaves
-        // and enters the field): the same number, whose history stays; the
-        // next edit starts from the text shown.
-        if (userEdit)
-            history_.record(shown_, {text, cursorPosition(), cursorPosition()});
-        else if (withoutBlanks(text) != withoutBlanks(shown_.text))
-            history_.clear();
-    }
-    shown_ = shownState();
+    const EditHistory::State before = std::exchange(shown_, shownState());
+    if (restoring_)
+        return;
+    // A write of the program starts a new history, unless it only puts in or
+    // takes away the blanks between digit groups (as the user leaves and
+    // enters the field): the same number, whose history stays, in the form
+    // now shown.
+    if (userEdit)
+        history_.record(before, {text, cursorPosition(), cursorPosition()});
+    else if (withoutBlanks(text) == withoutBlanks(before.text))
+        history_.rewritten(shown_);
+    else
+        history_.clear();
 }
 
 bool MaskedLineEdit::isUndoAvailable() const

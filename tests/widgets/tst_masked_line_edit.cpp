@@ -488,8 +488,8 @@ void TstMaskedLineEdit::keepsUndoHistoryWhenAKeyIsRefused()
 }
 
 // The program's grouping blanks, put in as the user leaves the field and taken
-// away as they come back, show the same number: the history stays, and its
-// steps hold the texts the field had.
+// away as they come back, show the same number: the history stays, and an undo
+// and the redo after it come back to the form shown.
 void TstMaskedLineEdit::keepsUndoHistoryThroughRegrouping()
 {
     MaskedLineEdit field;
@@ -499,6 +499,10 @@ void TstMaskedLineEdit::keepsUndoHistoryThroughRegrouping()
     QTest::keyClick(&field, Qt::Key_End);
     QTest::keyClicks(&field, QStringLiteral("8"));
     field.setText(QStringLiteral("4 448"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("444"));
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("4 448"));
     field.setText(QStringLiteral("4448"));
     QVERIFY(field.isUndoAvailable());
     field.undo();
