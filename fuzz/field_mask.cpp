@@ -1,8 +1,10 @@
 // The decimal field's mask over any program text, cursor, selection, inserted
-// and typed text, keys, undo and redo: what the user puts in keeps a text that
-// fits the mask within it and brings no character the mask does not know, and
-// undo and redo only bring back texts the field held.
+// and typed text, keys, input methods' pre-edits and commits, undo and redo:
+// what the user puts in keeps a text that fits the mask within it and brings no
+// character the mask does not know, and undo and redo only bring back texts the
+// field held.
 #include <QApplication>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSet>
 
@@ -37,6 +39,20 @@ QString unknownOf(const QString& text)
     return unknown;
 }
 
+// Whether after is before with characters taken away, and none put in.
+bool isDeletionOf(QStringView after, QStringView before)
+{
+    qsizetype at = 0;
+    for (const QChar c : after) {
+        while (at < before.size() && before.at(at) != c)
+            ++at;
+        if (at == before.size())
+            return false;
+        ++at;
+    }
+    return true;
+}
+
 bool bringsNothingUnknown(const QString& before, const QString& after)
 {
     const QString had = unknownOf(before);
@@ -55,8 +71,18 @@ void press(MaskedLineEdit& field, int key, Qt::KeyboardModifiers modifiers = Qt:
 
 // Inside an inserted text, the characters 1 to 8 are keys: Ctrl+Z,
 // Ctrl+Shift+Z, Ctrl+Y, Backspace, Delete, Shift+Left, Shift+Right, and 8 types
-// the character after it. The other characters go in by insert(), as a paste,
-// the text's last run even when empty (which deletes a selection).
+// the character after it. 14 and 15 are an input method's: 14 shows the
+// character after it as the pre-edit (none at the end of the text), as a dead
+// key does; 15 commits the characters after its next two up to the next of
+// these codes, clearing the pre-edit, and replaces a range around the caret
+// whose start (-3 to 3) and length (0 to 3) those two give. 16 is the
+// program's regrouping of the digits. The other characters go in by insert(),
+// as a paste, the text's last run even when empty (which deletes a selection).
+bool isCode(char16_t c)
+{
+    return (c >= 1 && c <= 8) || (c >= 14 && c <= 16);
+}
+
 class Driver {
 public:
     explicit Driver(MaskedLineEdit& field) : field_(field)
@@ -80,7 +106,7 @@ public:
         QString pasted;
         for (qsizetype i = 0; i < inserted.size(); ++i) {
             const char16_t c = inserted.at(i).unicode();
-            if (c < 1 || c > 8) {
+            if (!isCode(c)) {
                 pasted += inserted.at(i);
                 continue;
             }
@@ -88,6 +114,22 @@ public:
                 edit([&] { field_.insert(pasted); });
             pasted.clear();
             switch (c) {
+            case 14:
+                compose(inserted.mid(++i, 1), QString(), 0, 0);
+                break;
+            case 15: {
+                const int replaceFrom = i + 1 < inserted.size() ? inserted.at(i + 1).unicode() % 7 - 3 : 0;
+                const int replaceLength = i + 2 < inserted.size() ? inserted.at(i + 2).unicode() % 4 : 0;
+                i += 2;
+                QString committed;
+                while (i + 1 < inserted.size() && !isCode(inserted.at(i + 1).unicode()))
+                    committed += inserted.at(++i);
+                compose(QString(), committed, replaceFrom, replaceLength);
+                break;
+            }
+            case 16:
+                regroup();
+                break;
             case 1:
                 undoOrRedo([&] { press(field_, Qt::Key_Z, Qt::ControlModifier); });
                 break;
@@ -114,6 +156,7 @@ public:
                     edit([&] { press(field_, Qt::Key_unknown, Qt::NoModifier, inserted.mid(i, 1)); });
                 break;
             }
+            FUZZ_CHECK(field_.cursorPosition() <= field_.text().size());
         }
         edit([&] { field_.insert(pasted); });
     }
@@ -121,6 +164,21 @@ public:
     void undo()
     {
         undoOrRedo([&] { field_.undo(); });
+    }
+
+    // As leaving and entering the field do, the program writes the same
+    // characters with their blanks taken away, or with a blank of its own
+    // before the last three.
+    void regroup()
+    {
+        QString text = field_.text();
+        if (text.contains(QLatin1Char(' '))) {
+            text.remove(QLatin1Char(' '));
+        } else if (text.size() > 3) {
+            text.insert(text.size() - 3, QLatin1Char(' '));
+            start_ += QLatin1Char(' ');
+        }
+        field_.setText(text);
     }
 
     // An undo and the redo after it come back to the same text.
@@ -191,6 +249,37 @@ private:
         FUZZ_CHECK(!fitted || inserted.isEmpty() || field_.fitsMask(after));
     }
 
+    // A pre-edit never enters the text; it and a refused commit at most delete
+    // the selection, as a composition that starts over it does. A commit
+    // replaces the selection, then the range around the caret (held to the
+    // text), with characters the mask knows that keep a fitting text within
+    // it, and leaves the caret after them; the selection stays within the text.
+    void compose(const QString& preedit, const QString& committed, int replaceFrom, int replaceLength)
+    {
+        const QString before = field_.text();
+        const bool fitted = field_.fitsMask(before);
+        const Span span = selection();
+        QInputMethodEvent event(preedit, {});
+        if (!committed.isEmpty() || replaceLength != 0)
+            event.setCommitString(committed, replaceFrom, replaceLength);
+        QApplication::sendEvent(&field_, &event);
+        const QString after = field_.text();
+        FUZZ_CHECK(field_.selectionEnd() <= after.size());
+        if (isDeletionOf(after, before))
+            return;
+
+        FUZZ_CHECK(!committed.isEmpty());
+        const QString rest = before.left(span.from) + before.mid(span.to);
+        const qsizetype from = std::clamp<qsizetype>(span.from + replaceFrom, 0, rest.size());
+        const qsizetype kept = rest.size() - from - std::clamp<qsizetype>(replaceLength, 0, rest.size() - from);
+        FUZZ_CHECK(after.size() > from + kept && after.startsWith(QStringView(rest).left(from))
+                   && after.endsWith(QStringView(rest).right(kept)));
+        const QStringView inserted = QStringView(after).mid(from, after.size() - from - kept);
+        FUZZ_CHECK(allKnown(inserted));
+        FUZZ_CHECK(!fitted || field_.fitsMask(after));
+        FUZZ_CHECK(field_.cursorPosition() == from + inserted.size());
+    }
+
     template <typename Step>
     void undoOrRedo(Step act)
     {
@@ -203,7 +292,7 @@ private:
     MaskedLineEdit& field_;
     QSet<QString> held_;   // every text the field showed before an undo or a redo
     bool replaying_ = false;
-    QString start_;
+    QString start_;        // the program's text, and the blanks the program put in since
 };
 
 } // namespace

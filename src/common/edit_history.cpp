@@ -26,6 +26,15 @@ void EditHistory::moved(const State& now)
         open_ = false;
 }
 
+void EditHistory::rewritten(const State& now)
+{
+    if (done_ > 0)
+        steps_[done_ - 1].after = now;
+    if (done_ < steps_.size())
+        steps_[done_].before = now;
+    open_ = false;
+}
+
 EditHistory::State EditHistory::undo()
 {
     open_ = false;

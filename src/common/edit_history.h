@@ -25,6 +25,12 @@ public:
     // The cursor or selection moved to now without an edit: the next edit
     // starts a step of its own.
     void moved(const State& now);
+    // The program wrote the text anew in another form of the same content
+    // (the same number, grouped or not): now takes the place of the state
+    // between the steps done and the steps undone, so that an undo and the
+    // redo after it, or a redo and the undo after it, come back to it; the
+    // next edit starts a step of its own.
+    void rewritten(const State& now);
 
     bool canUndo() const { return done_ > 0; }
     bool canRedo() const { return done_ < steps_.size(); }

@@ -1,6 +1,7 @@
 #include "masked_line_edit.h"
 
 #include <QContextMenuEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QScopedValueRollback>
@@ -16,6 +17,17 @@ constexpr QChar digitPlace = QLatin1Char('9');
 bool isAsciiDigit(QChar c)
 {
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
+}
+
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
+// Qt's own Redo keys, and Ctrl+Y, which Qt's X11 bindings leave out.
+bool isRedoKey(const QKeyEvent* event)
+{
+    return event->matches(QKeySequence::Redo) || event->keyCombination() == (Qt::CTRL | Qt::Key_Y);
 }
 
 // "999.99" reads as: up to three digits, then optionally "." and up to two
@@ -51,7 +63,8 @@ QRegularExpression patternOf(const QString& mask)
 // it: after what an insertion put in. An edit of the user is in Qt's own undo
 // history by then, which setText() empties before asking: that tells the
 // program's writes apart, and the field's undo and redo, which go through
-// setText(). Those are let through untouched.
+// setText(). Those are let through untouched, and so are the input methods'
+// commits, which the field filters before Qt makes them.
 class MaskedLineEdit::EditFilter final : public QValidator {
 public:
     explicit EditFilter(MaskedLineEdit* field) : QValidator(field), field_(field) {}
@@ -59,7 +72,7 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const QString& before = field_->shown_.text;
-        if (field_->mask_.isEmpty() || input == before || !field_->QLineEdit::isUndoAvailable())
+        if (field_->mask_.isEmpty() || field_->judged_ || input == before || !field_->QLineEdit::isUndoAvailable())
             return Acceptable;
         const Insertion insertion = insertionOf(field_->shown_, input, pos);
         if (insertion.length == 0)
@@ -128,7 +141,12 @@ MaskedLineEdit::MaskedLineEdit(QWidget* parent) : QLineEdit(parent)
     // and the cursor and selection it leaves only after both.
     connect(this, &QLineEdit::textEdited, this, [this] { userEdit_ = true; });
     connect(this, &QLineEdit::textChanged, this, &MaskedLineEdit::textChangedTo);
+    // For an input method's commit, Qt reports the cursor after the commit
+    // before the text change: a text that differs from the one shown is an
+    // edit under way, which its text change reports.
     const auto movedWithoutEdit = [this] {
+        if (text() != shown_.text)
+            return;
         shown_ = shownState();
         history_.moved(shown_);
     };
@@ -148,13 +166,19 @@ EditHistory::State MaskedLineEdit::shownState() const
 void MaskedLineEdit::textChangedTo(const QString& text)
 {
     const bool userEdit = std::exchange(userEdit_, false);
-    if (!restoring_) {
-        if (userEdit)
-            history_.record(shown_, {text, cursorPosition(), cursorPosition()});
-        else
-            history_.clear();
-    }
-    shown_ = shownState();
+    const EditHistory::State before = std::exchange(shown_, shownState());
+    if (restoring_)
+        return;
+    // A write of the program starts a new history, unless it only puts in or
+    // takes away the blanks between digit groups (as the user leaves and
+    // enters the field): the same number, whose history stays, in the form
+    // now shown.
+    if (userEdit)
+        history_.record(before, {text, cursorPosition(), cursorPosition()});
+    else if (withoutBlanks(text) == withoutBlanks(before.text))
+        history_.rewritten(shown_);
+    else
+        history_.clear();
 }
 
 bool MaskedLineEdit::isUndoAvailable() const
@@ -202,9 +226,19 @@ QChar MaskedLineEdit::asEntered(QChar c) const
     return c == QLatin1Char(',') && commaIsPoint() ? QLatin1Char('.') : c;
 }
 
+bool MaskedLineEdit::event(QEvent* event)
+{
+    // Like Qt's own Redo keys, Ctrl+Y reaches the field before any shortcut.
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly() && isRedoKey(static_cast<QKeyEvent*>(event))) {
+        event->accept();
+        return true;
+    }
+    return QLineEdit::event(event);
+}
+
 void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Undo) || event->matches(QKeySequence::Redo)) {
+    if (event->matches(QKeySequence::Undo) || isRedoKey(event)) {
         event->matches(QKeySequence::Undo) ? undo() : redo();
         event->accept();
         return;
@@ -219,6 +253,46 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
         return;
     }
     QLineEdit::keyPressEvent(event);
+    // A cursor key pressed while an input method's pre-edit shows moves over
+    // the pre-edit's characters as well, then Qt drops the pre-edit: the
+    // cursor is left past the end, where Qt would put in blanks before what
+    // comes next.
+    if (cursorPosition() > text().size())
+        setCursorPosition(static_cast<int>(text().size()));
+}
+
+// Qt puts a commit in place of the selection, then of the range it replaces
+// around the caret, and shows the pre-edit after it. The commit is cut down
+// to what the mask lets in there before Qt makes it; a commit of which nothing
+// fits replaces nothing. The replaced range is held to the text: Qt leaves one
+// that reaches past the end selected, and puts a commit that starts there
+// after blanks of its own.
+void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
+{
+    const QString& commit = event->commitString();
+    if (mask_.isEmpty() || isReadOnly() || (commit.isEmpty() && event->replacementLength() == 0)) {
+        QLineEdit::inputMethodEvent(event);
+        return;
+    }
+    QString text = this->text();
+    int caret = cursorPosition();
+    if (hasSelectedText()) {
+        caret = selectionStart();
+        text.remove(caret, selectionLength());
+    }
+    const auto size = static_cast<int>(text.size());
+    const auto from = static_cast<int>(std::clamp<qint64>(qint64(caret) + event->replacementStart(), 0, size));
+    const int replaced = std::clamp(event->replacementLength(), 0, size - from);
+    text.remove(from, replaced);
+    int kept = 0;
+    const QString committed = filteredInsertion(text, from, commit, kept).mid(from, kept);
+
+    QInputMethodEvent judged(event->preeditString(), event->attributes());
+    if (kept > 0 || commit.isEmpty())
+        judged.setCommitString(committed, from - caret, replaced);
+    const QScopedValueRollback guard(judged_, true);
+    QLineEdit::inputMethodEvent(&judged);
+    event->setAccepted(judged.isAccepted());
 }
 
 void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event)

@@ -4,9 +4,11 @@
 // In the mask, "9" is a place for one digit and any other character is a
 // literal that the user may type in its place ("999.99": up to three digits,
 // then optionally "." and up to two digits). Of the characters that an edit of
-// the user inserts (typed, pasted, dropped or composed), those are kept that
-// are digits or the mask's literals and keep the text, read through the mask,
-// within it; the others are dropped. The rest of the text is never judged:
+// the user inserts (typed, pasted, dropped or committed by an input method),
+// those are kept that are digits or the mask's literals and keep the text, read
+// through the mask, within it; the others are dropped. An input method's
+// pre-edit (a dead key, a compose sequence under way) shows as usual: it is not
+// in the text until committed. The rest of the text is never judged:
 // characters that the mask does not know (the program's own texts, the blanks
 // between digit groups) are passed over, the program's setText() shows any
 // text as written, and deleting is always allowed. When the mask has a "." and
@@ -15,8 +17,11 @@
 // The field keeps its own undo history of the texts it held: Qt 6.4 replays
 // its own at wrong places after a selection, which would bring back characters
 // the mask never let in. Its undo() and redo() hide QLineEdit's (a caller that
-// holds a QLineEdit* casts, as the Edit menu does) and serve the keys and the
-// context menu; the program's setText() starts a new history.
+// holds a QLineEdit* casts, as the Edit menu does) and serve the keys (Ctrl+Y
+// redoes too, also where the platform's bindings give Redo only Ctrl+Shift+Z)
+// and the context menu. The program's setText() starts a new history, unless
+// it only puts in or takes away blanks: the grouping of the digits, which shows
+// the same number.
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -41,7 +46,9 @@ public slots:
     void redo();
 
 protected:
+    bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void inputMethodEvent(QInputMethodEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -64,5 +71,6 @@ private:
     EditHistory history_;
     EditHistory::State shown_;   // the text, cursor and selection before the edit being reported
     bool userEdit_ = false;      // the text change being reported is an edit of the user
+    bool judged_ = false;        // the edit under way was filtered before Qt made it
     bool restoring_ = false;     // the text change being reported is an undo or a redo
 };

@@ -4,6 +4,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTest>
@@ -13,6 +15,7 @@
 #include "masked_line_edit.h"
 #include "radio_group.h"
 #include "fake_prime_list_window.h"
+#include "input_method.h"
 #include "segmented_button.h"
 #include "started_program.h"
 #include "window_controls.h"
@@ -41,6 +44,9 @@ private slots:
     void errorTextsSurviveTheFocusHandlers();
     void otherWindowsTakingTheFocusChangeNothing();
     void typingCountsAfterTheFormatToggleHandsOnTheFocus();
+    void deadKeysTypeOnlyWhatTheMaskAllows();
+    void undoOutlivesLeavingTheField_data();
+    void undoOutlivesLeavingTheField();
     void conversionFromTheDecimalField_data();
     void conversionFromTheDecimalField();
     void conversionFromTheSourceBaseField_data();
@@ -203,6 +209,78 @@ void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
     QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7"));
     QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
     QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
+}
+
+void TstWinMainTyping::deadKeysTypeOnlyWhatTheMaskAllows()
+{
+    MaskedLineEdit* field = mainForm(window_).EditFieldNbre;
+    QCOMPARE(QApplication::focusWidget(), field);
+    // On a French keyboard: 1, 2, the dead circumflex then 3, the dead acute then e, 4.
+    using TestSupport::Composition;
+    QTest::keyClicks(field, QStringLiteral("12"));
+    TestSupport::compose(field, QList<Composition>{{QStringLiteral("^"), QString()},
+                                                   {QString(), QStringLiteral("³")},
+                                                   {QStringLiteral("´"), QString()},
+                                                   {QString(), QStringLiteral("é")}});
+    QTest::keyClicks(field, QStringLiteral("4"));
+    QCOMPARE(field->text(), QStringLiteral("124"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7C"));
+    QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("111 1100"));
+}
+
+// Type, leave for a copy button, come back, type, leave and come back again:
+// the field's history survives the focus handlers' regrouping.
+void TstWinMainTyping::undoOutlivesLeavingTheField_data()
+{
+    QTest::addColumn<bool>("formatAuto");
+    QTest::addColumn<QKeySequence>("redo");   // pressed after the undo, when not empty
+
+    QTest::newRow("Format Auto") << true << QKeySequence();
+    QTest::newRow("plain") << false << QKeySequence();
+    QTest::newRow("Format Auto, redone with Ctrl+Y") << true << QKeySequence(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("Format Auto, redone with Ctrl+Shift+Z") << true << QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+}
+
+void TstWinMainTyping::undoOutlivesLeavingTheField()
+{
+    QFETCH(bool, formatAuto);
+    QFETCH(QKeySequence, redo);
+    Fncts::AinitProg = false;
+    mainForm(window_).CheckBoxFormatAuto->setChecked(formatAuto);
+    Fncts::AinitProg = true;
+    MaskedLineEdit* field = mainForm(window_).EditFieldNbre;
+    CopyButton* copy = mainForm(window_).PushButtonPressPapBOrg;
+    QCOMPARE(QApplication::focusWidget(), field);
+
+    QTest::keyClicks(field, QStringLiteral("444"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), formatAuto ? QStringLiteral("1 BC") : QStringLiteral("1BC"));
+    QTRY_VERIFY(copy->isEnabled());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QVERIFY(copy->hasFocus());
+    QTest::mouseClick(field, Qt::LeftButton);
+    QVERIFY(field->hasFocus());
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClicks(field, QStringLiteral("8"));
+    QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), formatAuto ? QStringLiteral("11 60") : QStringLiteral("1160"));
+    QTRY_VERIFY(copy->isEnabled());
+    QTest::mouseClick(copy, Qt::LeftButton);
+    QCOMPARE(field->text(), formatAuto ? QStringLiteral("4 448") : QStringLiteral("4448"));
+    QTest::mouseClick(field, Qt::LeftButton);
+    QCOMPARE(field->text(), QStringLiteral("4448"));
+
+    // Edit > Undo is offered, and Ctrl+Z undoes the 8.
+    QMenu* editMenu = program_.app.MenuBar1()->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    QAction* undoItem = editMenu->actions().at(0);
+    QCOMPARE(undoItem->objectName(), QStringLiteral("EditUndo"));
+    emit editMenu->aboutToShow();
+    QVERIFY(undoItem->isEnabled());
+    emit editMenu->aboutToHide();
+    QTest::keySequence(field, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(field->text(), QStringLiteral("444"));
+    if (!redo.isEmpty()) {
+        QTest::keySequence(field, redo);
+        QCOMPARE(field->text(), QStringLiteral("4448"));
+    }
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()

@@ -5,7 +5,11 @@
 #include <QMenu>
 #include <QTest>
 
+#include "input_method.h"
 #include "masked_line_edit.h"
+
+using TestSupport::Composition;
+Q_DECLARE_METATYPE(QList<Composition>)
 
 class TstMaskedLineEdit : public QObject {
     Q_OBJECT
@@ -16,6 +20,9 @@ private slots:
     void filtersPastedText();
     void judgesAPasteWhereItGoes_data();
     void judgesAPasteWhereItGoes();
+    void filtersWhatInputMethodsCommit_data();
+    void filtersWhatInputMethodsCommit();
+    void keepsTheCursorInTheTextBesideAPreedit();
     void keepsFilteringAfterUndoAndRedo_data();
     void keepsFilteringAfterUndoAndRedo();
     void undoesThroughTheSlots();
@@ -24,6 +31,7 @@ private slots:
     void keepsTheCursorInTheTextAfterRedo();
     void showsTheProgramsTextsAsWritten();
     void keepsUndoHistoryWhenAKeyIsRefused();
+    void keepsUndoHistoryThroughRegrouping();
     void passesEverythingWithoutMask();
 };
 
@@ -150,6 +158,85 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes()
     QCOMPARE(field.cursorPosition(), cursor);
 }
 
+// An input method's commit is judged like typed text, where it goes: in place
+// of the selection, then of the range it replaces around the caret. The
+// pre-edit of a dead key or a compose sequence is never part of the text.
+void TstMaskedLineEdit::filtersWhatInputMethodsCommit_data()
+{
+    QTest::addColumn<QString>("programText");
+    QTest::addColumn<int>("selectionStart");    // -1: the end of the text
+    QTest::addColumn<int>("selectionLength");   // 0: the cursor at selectionStart
+    QTest::addColumn<QList<Composition>>("steps");
+    QTest::addColumn<QString>("expected");
+    QTest::addColumn<int>("cursor");
+    QTest::addColumn<QString>("undone");   // after one undo
+
+    const auto commit = [](const QString& text, int replaceFrom = 0, int replaceLength = 0) {
+        return Composition{QString(), text, replaceFrom, replaceLength};
+    };
+    const auto preedit = [](const QString& text) { return Composition{text, QString()}; };
+
+    QTest::newRow("dead keys on a French keyboard")
+        << "" << -1 << 0
+        << QList<Composition>{commit("1"), commit("2"), preedit("^"), commit("³"), preedit("´"), commit("é"), commit("4")}
+        << "124" << 3 << "";
+    QTest::newRow("what fits the mask, a comma as the point")
+        << "" << -1 << 0 << QList<Composition>{commit("1a2,3x45")} << "12.34" << 5 << "";
+    QTest::newRow("thirteenth digit refused") << "123456789012" << -1 << 0 << QList<Composition>{commit("3")}
+                                              << "123456789012" << 12 << "123456789012";
+    QTest::newRow("over a selection") << "123.45" << 1 << 2 << QList<Composition>{commit("9x9")} << "199.45" << 3
+                                      << "123.45";
+    QTest::newRow("refused over a selection keeps it")
+        << "123" << 0 << 3 << QList<Composition>{commit("é")} << "123" << 3 << "123";
+    QTest::newRow("replacing the digit before the caret")
+        << "125" << -1 << 0 << QList<Composition>{commit("4", -1, 1)} << "124" << 3 << "125";
+    QTest::newRow("refused replacement takes nothing away")
+        << "125" << -1 << 0 << QList<Composition>{commit("²", -1, 1)} << "125" << 3 << "125";
+    QTest::newRow("replacement reaching past the text held to it")
+        << "125" << -1 << 0 << QList<Composition>{commit("", -1, 3), commit("4")} << "124" << 3 << "12";
+    QTest::newRow("replacing inside a program text")
+        << "#Erreur Nbre !" << 1 << 0 << QList<Composition>{commit("5", -1, 1)} << "5Erreur Nbre !" << 1
+        << "#Erreur Nbre !";
+}
+
+void TstMaskedLineEdit::filtersWhatInputMethodsCommit()
+{
+    QFETCH(QString, programText);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QList<Composition>, steps);
+
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(programText);
+    if (selectionStart < 0)
+        selectionStart = static_cast<int>(programText.size());
+    field.setSelection(selectionStart, selectionLength);
+    if (selectionLength == 0)
+        field.setCursorPosition(selectionStart);
+    TestSupport::compose(&field, steps);
+    QTEST(field.text(), "expected");
+    QTEST(field.cursorPosition(), "cursor");
+    field.undo();
+    QTEST(field.text(), "undone");
+}
+
+// A cursor key pressed while a pre-edit shows after the end of the text moved
+// the cursor past it; a paste there then came after blanks.
+void TstMaskedLineEdit::keepsTheCursorInTheTextBesideAPreedit()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setText(QStringLiteral("0"));
+    TestSupport::compose(&field, Composition{QStringLiteral("^"), QString()});
+    QTest::keyClick(&field, Qt::Key_Right, Qt::ShiftModifier);
+    QCOMPARE(field.cursorPosition(), 1);
+    field.insert(QStringLiteral("x"));
+    QCOMPARE(field.text(), QStringLiteral("0"));
+    field.insert(QStringLiteral("5"));
+    QCOMPARE(field.text(), QStringLiteral("05"));
+}
+
 namespace {
 
 QTestEventList& press(QTestEventList& events, Qt::Key key, int times = 1,
@@ -219,9 +306,6 @@ void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo_data()
     QTest::newRow("selection deleted, refused key, undone, redone") << "#Erreur Nbre !" << events << "#Errur Nbre !";
 
     for (const Qt::Key redoKey : {Qt::Key_Z, Qt::Key_Y}) {
-        if (redoKey == Qt::Key_Y
-            && !QKeySequence::keyBindings(QKeySequence::Redo).contains(QKeySequence(Qt::CTRL | Qt::Key_Y)))
-            continue;
         events.clear();
         press(events, Qt::Key_Home);
         press(events, Qt::Key_Right, 3);
@@ -233,6 +317,15 @@ void TstMaskedLineEdit::keepsFilteringAfterUndoAndRedo_data()
         QTest::addRow("digit typed after a redo with %s", redoKey == Qt::Key_Z ? "Ctrl+Shift+Z" : "Ctrl+Y")
             << "12345" << events << "12945";
     }
+
+    // Ctrl+Y redoes also where the platform's bindings give Redo only Ctrl+Shift+Z (X11).
+    events.clear();
+    press(events, Qt::Key_End);
+    press(events, Qt::Key_Backspace);
+    undo(events);
+    redo(events, Qt::Key_Y);
+    events.addKeyClicks(QStringLiteral("9"));
+    QTest::newRow("deletion redone with Ctrl+Y") << "12345" << events << "12349";
 
     events.clear();
     press(events, Qt::Key_End);
@@ -392,6 +485,47 @@ void TstMaskedLineEdit::keepsUndoHistoryWhenAKeyIsRefused()
     QVERIFY(field.isUndoAvailable());
     field.undo();
     QCOMPARE(field.text(), QString());
+}
+
+// The program's grouping blanks, put in as the user leaves the field and taken
+// away as they come back, show the same number: the history stays, and an undo
+// and the redo after it come back to the form shown.
+void TstMaskedLineEdit::keepsUndoHistoryThroughRegrouping()
+{
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    QTest::keyClicks(&field, QStringLiteral("444"));
+    QTest::keyClick(&field, Qt::Key_Home);
+    QTest::keyClick(&field, Qt::Key_End);
+    QTest::keyClicks(&field, QStringLiteral("8"));
+    field.setText(QStringLiteral("4 448"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("444"));
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("4 448"));
+    field.setText(QStringLiteral("4448"));
+    QVERIFY(field.isUndoAvailable());
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("444"));
+    QCOMPARE(field.cursorPosition(), 3);
+    field.redo();
+    QCOMPARE(field.text(), QStringLiteral("4448"));
+
+    // Typed into the grouped text, then undone step by step.
+    field.setText(QStringLiteral("4 448"));
+    QTest::keyClicks(&field, QStringLiteral("9"));
+    QCOMPARE(field.text(), QStringLiteral("4 4489"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("4 448"));
+    field.undo();
+    QCOMPARE(field.text(), QStringLiteral("444"));
+
+    // Another number, or a message, starts a new history.
+    for (const QString& written : {QStringLiteral("4 449"), QStringLiteral("#Erreur Nbre !")}) {
+        QTest::keyClicks(&field, QStringLiteral("1"));
+        field.setText(written);
+        QVERIFY2(!field.isUndoAvailable(), qPrintable(written));
+    }
 }
 
 void TstMaskedLineEdit::passesEverythingWithoutMask()
