@@ -2,12 +2,12 @@
 // exact written form.
 #include <QBuffer>
 #include <QDir>
-#include <QElapsedTimer>
 #include <QFile>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include "cpu_time.h"
 #include "failing_device.h"
 #include "fakes.h"
 #include "prefs_file.h"
@@ -148,10 +148,10 @@ void TestPrefsFile::largeDamagedFileReadsQuickly_data()
 void TestPrefsFile::largeDamagedFileReadsQuickly()
 {
     QFETCH(QByteArray, junk);
-    QElapsedTimer timer;
-    timer.start();
+    const double start = TestSupport::threadCpuMs();
     const PrefsFile::Settings s = read(junk + "\nMonnaie :@: livre\n");
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    const double took = TestSupport::threadCpuMs() - start;
+    QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QCOMPARE(s.monnaie, QStringLiteral("livre"));
     QCOMPARE(fakes_.beeper.count(), 0);
 }

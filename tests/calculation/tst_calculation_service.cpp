@@ -6,6 +6,7 @@
 #include <optional>
 
 #include "calculation_service.h"
+#include "give_up.h"
 
 using calculation::CalculationService;
 using calculation::JobKind;
@@ -33,7 +34,8 @@ private slots:
         service.waitUntilIdle();
         // Ended on the worker, but only the event loop hands it over.
         QVERIFY(received.isEmpty());
-        QTRY_COMPARE(received.size(), 1);
+        // The worker posts the result once idle: it may not have been scheduled yet.
+        QTRY_COMPARE_WITH_TIMEOUT(received.size(), 1, TestSupport::giveUpMs);
         QCOMPARE(received.first().ticket, ticket);
         QCOMPARE(received.first().kind, JobKind::Factorize);
         QCOMPARE(received.first().factors, (std::vector<std::uint64_t>{127, 9721}));
@@ -94,7 +96,8 @@ private slots:
             service.startGrowth(0);
             service.waitUntilIdle();
         }
-        QTest::qWait(20);
+        // The service joined its worker, so any post is made; none is delivered.
+        QCoreApplication::sendPostedEvents();
         QCOMPARE(received, 0);
     }
 };

@@ -8,7 +8,6 @@
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QTimer>
 #include <algorithm>
 #include <functional>
 #include <stdexcept>
@@ -19,6 +18,7 @@
 #include "fncts_dialogs.h"
 #include "fncts_flags.h"
 #include "fncts_paths.h"
+#include "modal_driver.h"
 
 using TestSupport::SeamFakes;
 
@@ -288,8 +288,11 @@ void TestDialogs::realMessageBoxAnswers()
     QString title = "unset";
     QString text;
     int shownIcon = -1;
-    QTimer::singleShot(0, this, [&] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+    // A failed check in the action leaves the box open: the driver then fails
+    // the test and closes it, which ends the dialog's own event loop.
+    TestSupport::ModalDriver modals;
+    modals.onShown = [&](QDialog* dialog) {
+        auto* box = qobject_cast<QMessageBox*>(dialog);
         QVERIFY(box);
         plain = box->textFormat() == Qt::PlainText;
         title = box->windowTitle();
@@ -313,7 +316,7 @@ void TestDialogs::realMessageBoxAnswers()
             QVERIFY(target);
             target->click();
         }
-    });
+    };
     const int got = Fncts::MyDialogBox("<b>bold?</b>\rsecond", "", "Act", cancel, alternate, iconKind, nullptr);
 
     QCOMPARE(got, answer);

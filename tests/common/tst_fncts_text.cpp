@@ -2,6 +2,7 @@
 // repair and the small text and date helpers.
 #include <QtTest>
 
+#include "cpu_time.h"
 #include "fakes.h"
 #include "fncts_text.h"
 #include "localisation.h"
@@ -207,10 +208,10 @@ void TestFnctsText::repairIsLinearOnLongText()
     // Many lead bytes that are never continued, and many cut characters.
     for (int i = 0; i < 1024 * 1024; ++i)
         input.append("\xe9 \xe2\x82", 4);
-    QElapsedTimer timer;
-    timer.start();
+    const double start = TestSupport::threadCpuMs();
     const QString repaired = Fncts::NettoiBadEncod(input, QStringLiteral("UTF-8"));
-    QVERIFY2(timer.elapsed() < 10000, qPrintable(QString::number(timer.elapsed())));
+    const double took = TestSupport::threadCpuMs() - start;
+    QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QCOMPARE(repaired.size(), 9 * 1024 * 1024 + 1);
     QCOMPARE(repaired.at(4 * 1024 * 1024), QChar(0x00E9));
     QCOMPARE(fakes_->beeper.count(), 0);

@@ -1,4 +1,3 @@
-#include <QElapsedTimer>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
@@ -260,7 +259,8 @@ void TestSound::wavLength()
 }
 
 // Whatever the audio device does (there may be none), waiting for a real sound
-// ends within its length and the margin, and its copy keeps the volume.
+// ends within its length and the margin of the program's clock, and its copy
+// keeps the volume.
 void TestSound::realSoundWaitIsBounded()
 {
     QTemporaryDir dir;
@@ -278,10 +278,16 @@ void TestSound::realSoundWaitIsBounded()
     QVERIFY(copy);
     QCOMPARE(copy->volume(), 40);
 
-    QElapsedTimer timer;
-    timer.start();
+    // On the real clock the wait lasts its length, so the program does not
+    // end while Qt still loads the sample, which its cache would leak.
     Fncts::PlayT(sound.get(), true);
-    QVERIFY2(timer.elapsed() < 300 + 500 + 300, qPrintable(QString::number(timer.elapsed())));
+    QVERIFY(!sound->isPlaying());
+    // Its bound, on a clock that moves at each reading however slowly the machine runs.
+    ManualTickSource clock(start_);
+    clock.setAutoAdvance(1);
+    Fncts::PlayT(sound.get(), true);
+    const std::int64_t waited = clock.now() - start_;
+    QVERIFY2(waited <= sound->lengthTicks() + Sound::endMarginTicks + 5, qPrintable(QString::number(waited)));
     QVERIFY(!sound->isPlaying());
 }
 

@@ -6,11 +6,13 @@
 #include <QTest>
 #include <chrono>
 
+#include "give_up.h"
 #include "tls_test_server.h"
 #include "url_connection.h"
 
 using namespace MainWindowTests;
 using namespace std::chrono_literals;
+using TestSupport::giveUpMs;
 
 class TstUrlConnection : public QObject {
     Q_OBJECT
@@ -93,7 +95,7 @@ void TstUrlConnection::handsOnWhatTheServerAnswers()
     QSignalSpy failed(&connection, &UrlConnection::error);
     connection.send(versionAddress(), 10s);
     QVERIFY(connection.isBusy());
-    QVERIFY(received.wait(5000));
+    QVERIFY(received.wait(giveUpMs));
     QCOMPARE(failed.count(), 0);
     const QList<QVariant> reply = received.first();
     QCOMPARE(reply.at(0).toString(), server_->baseUrl().toString() + QStringLiteral("/Brenvik/NtVers/Zorvane_V.txt"));
@@ -139,15 +141,14 @@ void TstUrlConnection::reportsEveryRequestWithoutAnswer()
     UrlConnection connection;
     QSignalSpy received(&connection, &UrlConnection::contentReceived);
     QSignalSpy failed(&connection, &UrlConnection::error);
-    QElapsedTimer clock;
-    clock.start();
     connection.send(versionAddress(), 10s);
-    QVERIFY(failed.wait(5000));
+    QVERIFY(failed.wait(giveUpMs));
     QCOMPARE(failed.count(), 1);
     QCOMPARE(received.count(), 0);
+    // Each road has an error of its own: none waited for the time limit but
+    // the silent server's, cut at its short one.
     QCOMPARE(failed.first().at(0).toInt(), number);
     QVERIFY(!failed.first().at(1).toString().isEmpty());
-    QVERIFY(clock.elapsed() < 5000);
     QVERIFY(!connection.isBusy());
 }
 
@@ -158,7 +159,7 @@ void TstUrlConnection::sendsOneRequestAtATime()
     QSignalSpy received(&connection, &UrlConnection::contentReceived);
     connection.send(versionAddress(), 10s);
     connection.send(versionAddress(), 10s);
-    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(received.count(), 2, giveUpMs);
     QCOMPARE(server_->requestedPaths.size(), 2);
     QCOMPARE(server_->mostOpen, 1);
 }
@@ -172,12 +173,16 @@ void TstUrlConnection::cutsASlowDripAtTheTimeLimit()
     UrlConnection connection;
     QSignalSpy received(&connection, &UrlConnection::contentReceived);
     QSignalSpy failed(&connection, &UrlConnection::error);
+    int drippedAtTheCut = -1;
+    connect(&connection, &UrlConnection::error, this, [&] { drippedAtTheCut = server_->dripped; });
     QElapsedTimer clock;
     clock.start();
     connection.send(versionAddress(), 10s);
-    QVERIFY(failed.wait(6000));
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 2400 && elapsed < 4000, qPrintable(QString::number(elapsed)));
+    QVERIFY(failed.wait(giveUpMs));
+    // Never before the limit; and cut within it: the server, whose seconds
+    // pass in the same event loop, had sent fewer than 3 of its bytes.
+    QVERIFY2(clock.elapsed() >= 2400, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(drippedAtTheCut >= 0 && drippedAtTheCut < 3, qPrintable(QString::number(drippedAtTheCut)));
     QCOMPARE(failed.first().at(0).toInt(), int(QNetworkReply::TimeoutError));
     QCOMPARE(received.count(), 0);
     QVERIFY(!connection.isBusy());

@@ -4,11 +4,13 @@
 #include <QCheckBox>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalSpy>
 #include <QTest>
 #include <QTextEdit>
 
 #include "copy_button.h"
 #include "fncts.h"
+#include "give_up.h"
 #include "held_calculation.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
@@ -19,6 +21,7 @@
 using TestSupport::mainForm;
 
 using namespace MainWindowTests;
+using TestSupport::giveUpMs;
 using TestSupport::HeldCalculation;
 
 namespace {
@@ -88,9 +91,12 @@ void TstWinMainFactors::showsTheFactorsOrRefuses()
 {
     QFETCH(QString, number);
     QFETCH(bool, grouped);
+    // A clock that stands still: the quick attempt never runs out of time,
+    // however slowly a loaded machine runs it.
+    const TestSupport::ManualTickSource clock;
     setNumber(number, grouped);
     window_->DecompPremDeb(false);
-    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Calculation().CalculEnCours(), giveUpMs);
     QTEST(mainForm(window_).TxtAreaDecomp1er->toPlainText(), "shown");
     QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
     QVERIFY(Fncts::DrapMenu);
@@ -117,7 +123,7 @@ void TstWinMainFactors::theLastKnownPrimeChoosesTheRoad()
     QVERIFY(!mainForm(window_).PushButtonPressPapPrem->isEnabled());
     QVERIFY(mainForm(window_).EditFieldNbre->isEnabled() && mainForm(window_).EditFieldBaseOrg->isEnabled());
     held.release();
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"), giveUpMs);
     QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
     QVERIFY(mainForm(window_).PushButtonPressPapPrem->isEnabled());
@@ -146,7 +152,8 @@ void TstWinMainFactors::aPassedDeadlineInvitesToDecompose()
     QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
     QVERIFY(mainForm(window_).ProgressWheel1->isVisible());
     held.release();
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("999 999 999 989"));
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("999 999 999 989"),
+                              giveUpMs);
     QVERIFY(!mainForm(window_).PushButtDecomposer->isEnabled());
 }
 
@@ -159,10 +166,10 @@ void TstWinMainFactors::escapeStopsABackgroundRunOnce()
     HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
-    QTRY_VERIFY(held.holding());
+    QTRY_VERIFY_WITH_TIMEOUT(held.holding(), giveUpMs);
     QTest::keyClick(mainForm(window_).EditFieldNbre, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation, giveUpMs);
     QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
     QVERIFY(!window_->Calculation().CalculEnCours());
     QVERIFY(Fncts::DrapMenu);
@@ -176,13 +183,15 @@ void TstWinMainFactors::typingWaitsForTheBackgroundRun()
     window_->DecompPremDeb(false);
     mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
     window_->typing().FocusNbre = true;
+    QSignalSpy delayEnded(mainForm(window_).TimerTempo, &QTimer::timeout);
     QTest::keyClicks(mainForm(window_).EditFieldNbre, QStringLiteral("0"));
-    QTest::qWait(80);
     // The recalculation is re-armed while the run lasts.
+    QVERIFY(delayEnded.wait(giveUpMs));
     QVERIFY(mainForm(window_).TimerTempo->isActive());
     QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), waiting);
     held.release();
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"));
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 2 x 3 x 5"),
+                              giveUpMs);
     QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("3C"));
 }
 
@@ -194,16 +203,17 @@ void TstWinMainFactors::aResultWaitsForTheOpenDialog()
 
     bool shownDuringDialog = true;
     program_.seams.dialogs.onShow = [&] {
+        QSignalSpy handOff(mainForm(window_).TimerThr, &QTimer::timeout);
         held.release();
         WinMain::instance()->Calculation().waitUntilIdle();
-        // A modal dialog runs the event loop: the hand-off fires and waits.
-        QTest::qWait(150);
+        // A modal dialog runs the event loop: the hand-off looks and waits.
+        QVERIFY(handOff.wait(giveUpMs));
         shownDuringDialog = mainForm(window_).TxtAreaDecomp1er->toPlainText() != waiting;
     };
     Fncts::MyDialogBox(QStringLiteral("question"), QString(), QStringLiteral("Ok"), QString(), QString(), 0, nullptr);
     program_.seams.dialogs.onShow = nullptr;
     QVERIFY(!shownDuringDialog);
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"));
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 3"), giveUpMs);
 }
 
 void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
@@ -213,7 +223,7 @@ void TstWinMainFactors::aStopBeforeTheHandOffShowsTheInvitation()
     // The job has found the factors; its hand-off has not run yet.
     WinMain::instance()->Calculation().waitUntilIdle();
     Fncts::ArretUrg = true;
-    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Calculation().CalculEnCours(), giveUpMs);
     QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), invitation);
     QVERIFY(mainForm(window_).PushButtDecomposer->isEnabled());
 }
@@ -223,7 +233,7 @@ void TstWinMainFactors::quittingStopsTheRunThenQuits()
     HeldCalculation held(WinMain::instance()->Calculation());
     setNumber(QStringLiteral("999999999989"));
     window_->DecompPremDeb(true);
-    QTRY_VERIFY(held.holding());
+    QTRY_VERIFY_WITH_TIMEOUT(held.holding(), giveUpMs);
 
     program_.seams.dialogs.answers = {1};   // stop and quit
     QVERIFY(!window_->close());

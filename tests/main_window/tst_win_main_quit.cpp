@@ -215,14 +215,23 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
 
     program_->setCalculEnCours(true);
     program_->seams.dialogs.answers = {1};
+    // A period long enough for the timer's deadline to be read back however
+    // late this test runs on: from it, the moment the timer was armed.
+    QTimer* quitTimer = mainForm(window_).TimerQuit;
+    const int period = quitTimer->interval();
+    const int longPeriod = 600'000;
+    quitTimer->setTimerType(Qt::PreciseTimer);
+    quitTimer->setInterval(longPeriod);
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!window_->close());
     QVERIFY(clock.elapsed() >= zoumMs);
     QVERIFY(!zoum->isPlaying());
-    // Armed once the sound was over: its 10 ms have not yet run out.
-    QVERIFY(mainForm(window_).TimerQuit->isActive());
-    QVERIFY(mainForm(window_).TimerQuit->remainingTime() > 0);
+    // Armed once the sound was over (to the millisecond of the readings).
+    QVERIFY(quitTimer->isActive());
+    const qint64 armedAt = clock.elapsed() + quitTimer->remainingTime() - longPeriod;
+    QVERIFY2(armedAt >= zoumMs - 2, qPrintable(QString::number(armedAt)));
+    quitTimer->setInterval(period);
 
     endCalculationAfter(*program_, window_, 50);
     QCOMPARE(runUntilQuit(), 0);

@@ -339,8 +339,8 @@ void TstWinMainStartup::sendsTheAutomaticCheckOncePerDay()
     QCOMPARE(Fncts::AlertVerAjour, !sent);
     if (sent) {
         // The silent check ends in the parser, which says nothing of a failure.
-        QTRY_VERIFY(!mainForm(window).URLCnctVerMaJ->isBusy());
-        QTRY_VERIFY(Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour);
+        QTRY_VERIFY_WITH_TIMEOUT(!mainForm(window).URLCnctVerMaJ->isBusy(), TestSupport::giveUpMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty() && Fncts::AlertVerAjour, TestSupport::giveUpMs);
         QVERIFY(program_->seams.dialogs.messages.isEmpty());
     }
 }

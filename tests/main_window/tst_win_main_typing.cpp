@@ -15,11 +15,13 @@
 #include "masked_line_edit.h"
 #include "radio_group.h"
 #include "fake_prime_list_window.h"
+#include "give_up.h"
 #include "input_method.h"
 #include "segmented_button.h"
 #include "started_program.h"
 #include "window_controls.h"
 
+using TestSupport::giveUpMs;
 using TestSupport::mainForm;
 
 using namespace MainWindowTests;
@@ -105,7 +107,8 @@ void TstWinMainTyping::theSourceBaseFieldIsTheSourceOnceEdited()
     setRows(2, 2, 0);
     type(mainForm(window_).EditFieldBaseOrg, QStringLiteral("11"));
     QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("3"));
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"));
+    // Below the last known prime: factorized in the background.
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3"), giveUpMs);
     // The rewrite of the decimal field schedules nothing.
     QVERIFY(!mainForm(window_).TimerTempo->isActive());
     QVERIFY(!window_->typing().DrapTimerNbre);
@@ -194,8 +197,8 @@ void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
     type(mainForm(window_).EditFieldNbre, QStringLiteral("1009"));
     QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("1 009"));
     type(mainForm(window_).EditFieldNbre, QStringLiteral("255"));
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
-    QTRY_VERIFY(mainForm(window_).CheckBoxFormatAuto->isEnabled());
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"), giveUpMs);
+    QTRY_VERIFY_WITH_TIMEOUT(mainForm(window_).CheckBoxFormatAuto->isEnabled(), giveUpMs);
 
     // The toggle restarts the factorization in the background: the busy look
     // disables the box just clicked, and Qt hands the focus on to the field.
@@ -203,11 +206,11 @@ void TstWinMainTyping::typingCountsAfterTheFormatToggleHandsOnTheFocus()
     QVERIFY(!mainForm(window_).CheckBoxFormatAuto->isChecked());
     QVERIFY(window_->Calculation().CalculEnCours());
     QCOMPARE(QApplication::focusWidget(), mainForm(window_).EditFieldNbre);
-    QTRY_VERIFY(!window_->Calculation().CalculEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!window_->Calculation().CalculEnCours(), giveUpMs);
 
     QTest::keyClick(QApplication::focusWidget(), Qt::Key_7);
     QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7"));
-    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"));
+    QTRY_COMPARE_WITH_TIMEOUT(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("7"), giveUpMs);
     QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("sept euros zéro centime"));
 }
 

@@ -1,13 +1,16 @@
 // The update check seen from the main window: the hand-off text left for the
 // parser, the retry while the interface is busy, and what the user is told.
+#include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
 
+#include "give_up.h"
 #include "started_program.h"
 #include "tls_test_server.h"
 #include "url_connection.h"
 #include "window_controls.h"
 
+using TestSupport::giveUpMs;
 using TestSupport::mainForm;
 
 using namespace MainWindowTests;
@@ -102,16 +105,19 @@ void TstWinMainUpdate::retriesEverySecondWhileBusy()
 {
     Fncts::DrapMenu = false;   // a calculation or a dialog holds the interface
     window_->SendUpdateRequest();
-    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), giveUpMs);
     QCOMPARE(Fncts::TexteVerMaJ, sentAddress() + QStringLiteral("\n") + QString::fromUtf8(server_->body));
     QTRY_COMPARE(mainForm(window_).TimerVerMaJ->interval(), 1000);
     QVERIFY(mainForm(window_).TimerVerMaJ->isActive());
-    QTest::qWait(1100);
+    // A retry a second later finds the interface still busy and waits again.
+    QSignalSpy retried(mainForm(window_).TimerVerMaJ, &QTimer::timeout);
+    QVERIFY(retried.wait(giveUpMs));
+    QVERIFY(mainForm(window_).TimerVerMaJ->isActive());
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(!Fncts::TexteVerMaJ.isEmpty());
 
     Fncts::DrapMenu = true;
-    QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), giveUpMs);
     QCOMPARE(program_->seams.dialogs.messages.size(), 1);
     QCOMPARE(mainForm(window_).TimerVerMaJ->interval(), 1);
     QVERIFY(!mainForm(window_).TimerVerMaJ->isActive());
@@ -124,12 +130,12 @@ void TstWinMainUpdate::reportsUpToDateOnlyWhenAskedFromTheMenu()
                 QStringLiteral("Auto Check Update :@: True")});
     window_ = program_->start();
     QVERIFY(!Fncts::AlertVerAjour);
-    QTRY_VERIFY_WITH_TIMEOUT(Fncts::AlertVerAjour, 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::AlertVerAjour, giveUpMs);
     QVERIFY(Fncts::TexteVerMaJ.isEmpty());
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
 
     emit program_->app.updateCheckRequested();   // the Help menu's item
-    QTRY_COMPARE_WITH_TIMEOUT(program_->seams.dialogs.messages.size(), 1, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(program_->seams.dialogs.messages.size(), 1, giveUpMs);
     QVERIFY(program_->seams.dialogs.messages.first().text.startsWith(QStringLiteral("Cette version est à jour.")));
     QVERIFY(Fncts::TexteVerMaJ.isEmpty());
     QVERIFY(!mainForm(window_).TimerVerMaJ->isActive());
@@ -152,13 +158,13 @@ void TstWinMainUpdate::handsOnEveryAnswerWhateverItsStatus()
     server_->body = body;
     Fncts::DrapMenu = false;   // the parser waits, so the text stays for us to read
     window_->SendUpdateRequest();
-    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 5000);
+    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), giveUpMs);
     QCOMPARE(Fncts::TexteVerMaJ, sentAddress() + QStringLiteral("\n") + QString::fromUtf8(body));
 
     // The parser then finds no version text in it: the menu's check says so
     // without a server error.
     Fncts::DrapMenu = true;
-    QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), 3000);
+    QTRY_VERIFY_WITH_TIMEOUT(Fncts::TexteVerMaJ.isEmpty(), giveUpMs);
     server_->status = "200 OK";
 }
 
@@ -167,12 +173,19 @@ void TstWinMainUpdate::endsASlowDripAfterTenSeconds()
     // The real limit: a byte a second never lets an exchange end by itself.
     server_->answer = TlsTestServer::Answer::OneBytePerSecond;
     Fncts::DrapMenu = false;
+    int drippedAtTheCut = -1;
+    const QObject scope;
+    connect(mainForm(window_).URLCnctVerMaJ, &UrlConnection::error, &scope,
+            [&] { drippedAtTheCut = server_->dripped; });
+    server_->dripped = 0;
     QElapsedTimer clock;
     clock.start();
     window_->SendUpdateRequest();
-    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), 15000);
-    const qint64 elapsed = clock.elapsed();
-    QVERIFY2(elapsed >= 9900 && elapsed < 12000, qPrintable(QString::number(elapsed)));
+    QTRY_VERIFY_WITH_TIMEOUT(!Fncts::TexteVerMaJ.isEmpty(), giveUpMs);
+    // Never before the limit; and cut within it: the server, whose seconds
+    // pass in the same event loop, had sent fewer than 10 of its bytes.
+    QVERIFY2(clock.elapsed() >= 9900, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(drippedAtTheCut >= 0 && drippedAtTheCut < 10, qPrintable(QString::number(drippedAtTheCut)));
     QCOMPARE(Fncts::TexteVerMaJ, QStringLiteral("4 No complete answer from the server within 10000 ms"));
     Fncts::DrapMenu = true;
     server_->answer = TlsTestServer::Answer::VersionText;

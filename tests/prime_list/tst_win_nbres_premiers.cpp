@@ -23,6 +23,7 @@
 #include "calculation_service.h"
 #include "display_range.h"
 #include "file_size_limit.h"
+#include "give_up.h"
 #include "held_calculation.h"
 #include "started_program.h"
 #include "localisation.h"
@@ -33,6 +34,7 @@
 #include "win_nbres_premiers.h"
 #include "window_controls.h"
 
+using TestSupport::giveUpMs;
 using TestSupport::mainForm;
 using TestSupport::primeListForm;
 
@@ -162,7 +164,7 @@ void TstWinNbresPremiers::calculate(const QString& bound)
     WinNbresPremiers* window = program_->primeListWindow();
     primeListForm(window).EditFieldFin->setText(bound);
     primeListForm(window).PushButtonCalcPrems->click();
-    QTRY_VERIFY_WITH_TIMEOUT(!main_->Calculation().CalculEnCours(), 20000);
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->Calculation().CalculEnCours(), giveUpMs);
 }
 
 void TstWinNbresPremiers::keepsItsWidthAndAnchorsItsControls()
@@ -420,7 +422,7 @@ void TstWinNbresPremiers::refusesABoundAboveTheLimit()
 
     // The refusal itself reads as 0: one more prime.
     primeListForm(window).PushButtonCalcPrems->click();
-    QTRY_VERIFY(!main_->Calculation().CalculEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->Calculation().CalculEnCours(), giveUpMs);
     QCOMPARE(main_->Nbres_Premiers().last(), std::uint64_t(11));
 
     // Another calculation running: one beep, nothing else.
@@ -440,7 +442,7 @@ void TstWinNbresPremiers::stopsTheCalculationWithEscape()
     TestSupport::HeldCalculation held(program_->app.Calculation());
     primeListForm(window).EditFieldFin->setText(QStringLiteral("999999999999"));
     primeListForm(window).PushButtonCalcPrems->click();
-    QTRY_VERIFY(held.holding());
+    QTRY_VERIFY_WITH_TIMEOUT(held.holding(), giveUpMs);
     QVERIFY(main_->Calculation().CalculEnCours() && !Fncts::DrapMenu && !primeListForm(window).EditFieldFin->isEnabled());
 
     // Closing meanwhile asks to stop and quit; "Ne pas quitter" keeps both.
@@ -451,7 +453,7 @@ void TstWinNbresPremiers::stopsTheCalculationWithEscape()
 
     QTest::keyClick(window, Qt::Key_Escape);
     QVERIFY(Fncts::ArretUrg);
-    QTRY_VERIFY(!main_->Calculation().CalculEnCours());
+    QTRY_VERIFY_WITH_TIMEOUT(!main_->Calculation().CalculEnCours(), giveUpMs);
     // The largest prime found so far; the list and count as they were.
     QCOMPARE(primeListForm(window).EditFieldFin->text().remove(' '), QString::number(main_->Nbres_Premiers().last()));
     QCOMPARE(primeListForm(window).TxtAreaListeNbres1ers->toPlainText(), QStringLiteral("\t2\t3\t5\t7"));
@@ -562,6 +564,9 @@ void TstWinNbresPremiers::formatAutoRewritesTheNumbersShown()
     main_->typing().DrapTimerNbre = true;
     mainForm(main_).EditFieldNbre->setText(QStringLiteral("1234567"));
     main_->ChangeNbre();
+    // The field has the focus since start-up: the text set arms the typing
+    // delay, whose recalculation must be over before the toggle is judged.
+    QTRY_VERIFY(!mainForm(main_).TimerTempo->isActive());
     WinNbresPremiers* window = open();
     calculate(QStringLiteral("10000"));
     window->setFocus();   // no field of the window being edited

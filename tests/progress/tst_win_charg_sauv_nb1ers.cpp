@@ -133,8 +133,7 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
     bool shownMeanwhile = false;
     bool busyMeanwhile = false;
     bool calculatingMeanwhile = false;
-    QTimer::singleShot(50, &window, [&] {
-        QVERIFY(jobs.holding());
+    jobs.whenHeld(&window, [&] {
         window.close();                                  // the window manager's close
         beepsAfter.append(seams_.beeper.count());
         QTest::keyClick(&window, Qt::Key_Escape);
@@ -148,7 +147,6 @@ void TstWinChargSauvNb1ers::refusesEveryCloseWhileTheTaskRuns()
         shownMeanwhile = window.isVisible();
         busyMeanwhile = !Fncts::DrapMenu;
         calculatingMeanwhile = app_.Calculation().CalculEnCours();
-        jobs.release();
     });
     window.SaveNb1ers();
 

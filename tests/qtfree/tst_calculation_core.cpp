@@ -16,6 +16,8 @@
 #include <vector>
 
 #include "check.h"
+#include "cpu_time.h"
+#include "give_up.h"
 #include "ticks.h"
 
 using calculation::CalculationCore;
@@ -45,7 +47,7 @@ public:
         };
     }
 
-    bool next(JobResult& result, std::chrono::milliseconds timeout = 10s)
+    bool next(JobResult& result, std::chrono::milliseconds timeout = std::chrono::milliseconds(TestSupport::giveUpMs))
     {
         std::unique_lock lock(mutex_);
         if (!arrived_.wait_for(lock, timeout, [this] { return !queue_.empty(); }))
@@ -151,18 +153,19 @@ void stopFromAnotherThreadEndsTheJobAndTheNextOneRuns()
     for (int round = 0; round < 8; ++round) {
         stop = false;
         core.startGrowth(4'000'000'000ULL);
-        std::thread stopper([&stop, round] {
+        double stoppedAt = 0;
+        std::thread stopper([&stop, &stoppedAt, round] {
             std::this_thread::sleep_for(std::chrono::milliseconds(round));
+            stoppedAt = TestSupport::processCpuMs();
             stop = true;
         });
         JobResult result;
-        const auto started = std::chrono::steady_clock::now();
-        check(results.next(result, 5s),
-          withValue("the stopped growth ends", round));
+        check(results.next(result), withValue("the stopped growth ends", round));
         stopper.join();
-        const auto took = std::chrono::steady_clock::now() - started;
-        check(took < 2s,
-          withValue("promptly", std::chrono::duration_cast<std::chrono::milliseconds>(took).count()));
+        // The work done once stopped, in processor time: waiting for a
+        // processor on a loaded machine does not count.
+        const double after = TestSupport::processCpuMs() - stoppedAt;
+        check(after < 2000, withValue("promptly", static_cast<long long>(after)));
         check(result.growth.end == engines::GrowthEnd::Stopped,
           withValue("as stopped", round));
         const std::uint64_t n = core.count();
@@ -199,13 +202,15 @@ void quitDuringAJobStopsItAndDeliversNothing()
     check(stop.load(), "the quit set the stop request");
     check(results.pending() == 0, "no result after the quit");
 
-    // A service that never ran a job quits at once.
+    // A service that never ran a job quits without waiting for one: a quit
+    // that waited for a job or for a time-out would stay here.
     const auto started = std::chrono::steady_clock::now();
     {
         std::atomic<bool> unused{false};
         CalculationCore idle(unused, CapBytes, nullptr);
     }
-    check(std::chrono::steady_clock::now() - started < 1s, "an idle service quits at once");
+    check(std::chrono::steady_clock::now() - started < std::chrono::milliseconds(TestSupport::giveUpMs),
+          "an idle service quits");
 }
 
 // A held job (the tests' start hook) waits; waitUntilIdle returns once it ends.

@@ -3,6 +3,7 @@
 #include "primes.h"
 
 #include "check.h"
+#include "cpu_time.h"
 
 #include <algorithm>
 #include <atomic>
@@ -231,27 +232,31 @@ void growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(std::mt19937_64&
     check(!stop, "growth leaves the stop request clear");
 }
 
-using Clock = std::chrono::steady_clock;
-
 // Runs work on one thread while another sets the stop request after delay;
-// returns how long the work took to end once stopped (zero when it ended first).
+// returns the processor time, in milliseconds, that the process spent between
+// the stop and the end of the work (zero when the work ended first): the work
+// done after the stop, which waiting for a processor does not swell.
 template <typename Work>
-Clock::duration runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>& stop)
+double runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>& stop)
 {
-    Clock::time_point ended;
-    Clock::time_point stoppedAt;
+    std::atomic<bool> stopped{false};
+    double ended = 0;
+    double stoppedAt = 0;
+    bool endedFirst = false;
     std::thread worker([&] {
         work();
-        ended = Clock::now();
+        ended = TestSupport::processCpuMs();
+        endedFirst = !stopped.load();
     });
     std::thread stopper([&] {
         std::this_thread::sleep_for(delay);
-        stoppedAt = Clock::now();
+        stoppedAt = TestSupport::processCpuMs();
+        stopped.store(true);
         stop.store(true);
     });
     worker.join();
     stopper.join();
-    return ended > stoppedAt ? ended - stoppedAt : Clock::duration::zero();
+    return endedFirst ? 0.0 : std::max(0.0, ended - stoppedAt);
 }
 
 void stopFromAnotherThreadLeavesConsistentResults()
@@ -300,16 +305,15 @@ void stopEndsALongGrowthPromptly()
     std::atomic<bool> stop{false};
     PrimeList primes = seed();
     engines::PrimeGrowth result{};
-    const Clock::duration took = runAndStop(
+    const double ms = runAndStop(
         [&] {
             result = engines::NbresPremCalc(primes, 999'999'999'999, stop, {},
                                             capFor(4'000'000));
         },
         std::chrono::milliseconds(2), stop);
-    const double ms = std::chrono::duration<double, std::milli>(took).count();
-    std::printf("end after a stop: %.3f ms\n", ms);
+    std::printf("processor time after a stop: %.3f ms\n", ms);
     check(result.end == GrowthEnd::Stopped, "a long growth ends by the stop");
-    // Generous for sanitizer builds on a busy machine.
+    // Generous for sanitizer builds: the sieving threads each end their segment.
     check(ms < 100.0, "a stop is honoured promptly", static_cast<std::uint64_t>(ms));
     check(result.lastPrime == primes.back(), "a stopped growth reports its last prime");
     const std::size_t known = std::min<std::size_t>(primes.size(), reference().size());

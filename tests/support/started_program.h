@@ -16,6 +16,7 @@
 #include "app.h"
 #include "fakes.h"
 #include "fncts_flags.h"
+#include "give_up.h"
 #include "modal_driver.h"
 #include "calculation_service.h"
 #include "win_infos.h"
@@ -47,8 +48,8 @@ inline void writePrefs(const QStringList& lines)
 }
 
 // Runs the event loop as main() does, until the program quits (code 0) or
-// the time is up (code 99).
-inline int runUntilQuit(int maxMs = 3000)
+// the tests' failure bound has passed (code 99).
+inline int runUntilQuit(int maxMs = TestSupport::giveUpMs)
 {
     QTimer watchdog;
     watchdog.setSingleShot(true);

@@ -17,6 +17,8 @@
 #include <QUrl>
 #include <memory>
 
+#include "give_up.h"
+
 namespace MainWindowTests {
 
 class TestAuthority {
@@ -83,6 +85,8 @@ public:
         tls.setPrivateKey(authority.serverKey());
         tls.setPeerVerifyMode(QSslSocket::VerifyNone);
         server_.setSslConfiguration(tls);
+        // Qt's default limit (5 s) would fail a handshake that a loaded machine is slow to run.
+        server_.setHandshakeTimeout(TestSupport::giveUpMs);
         connect(&server_, &QSslServer::pendingConnectionAvailable, this, [this] {
             while (auto* socket = qobject_cast<QSslSocket*>(server_.nextPendingConnection()))
                 serve(socket);
@@ -100,6 +104,7 @@ public:
     QStringList requestedPaths;
     int open = 0;        // requests being served now
     int mostOpen = 0;    // the most served at one time
+    int dripped = 0;     // the body's bytes sent one a second so far
 
 private:
     void serve(QSslSocket* socket)
@@ -150,12 +155,18 @@ private:
     }
 
     // The headers at once, then the body's bytes one a second, never finished
-    // within a time limit of a few seconds.
+    // within a time limit of a few seconds. The seconds are the event loop's,
+    // as the client's limit is: a machine too busy to run the loop delays
+    // both alike, so the bytes sent tell how long the exchange lasted.
     void drip(QSslSocket* socket)
     {
         socket->write("HTTP/1.1 200 OK\r\nContent-Type: text/plain\r\nContent-Length: 1000\r\n\r\nR");
         auto* timer = new QTimer(socket);
-        connect(timer, &QTimer::timeout, socket, [socket] { socket->write("x"); });
+        timer->setTimerType(Qt::PreciseTimer);
+        connect(timer, &QTimer::timeout, socket, [this, socket] {
+            socket->write("x");
+            ++dripped;
+        });
         timer->start(1000);
     }
 
