@@ -32,6 +32,11 @@ QString targetSystem()
 
 } // namespace
 
+QString withoutBlanks(QString text)
+{
+    return text.remove(QLatin1Char(' '));
+}
+
 QString FracTexte(const QString& text, int part)
 {
     if (part >= 1) {

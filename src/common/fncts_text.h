@@ -23,6 +23,9 @@ QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
 // encoding, else repaired as NettoiBadEncod does.
 QString DecodeText(const QByteArray& bytes, const QString& encoding);
 
+// The text without its blanks: a number as typed or shown, digit groups joined.
+QString withoutBlanks(QString text);
+
 // Returns the text unchanged; the other argument is ignored.
 QString NrmStgEnc(const QString& text, quint32 unused);
 

@@ -20,10 +20,7 @@
 
 namespace {
 
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
+using Fncts::withoutBlanks;
 
 double valueOf(const QString& text)
 {

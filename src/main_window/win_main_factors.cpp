@@ -30,10 +30,7 @@ constexpr int handOffWaitMs = 50;
 // 2^64: a double at or above it has no unsigned 64-bit value.
 constexpr double twoTo64 = 18446744073709551616.0;
 
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
+using Fncts::withoutBlanks;
 
 } // namespace
 

@@ -21,10 +21,7 @@
 
 namespace {
 
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
+using Fncts::withoutBlanks;
 
 bool isNumeric(const QString& text)
 {

@@ -23,10 +23,7 @@ namespace {
 
 enum LanguageRow { English = 0, French = 1, BelgianSwiss = 2 };
 
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
+using Fncts::withoutBlanks;
 
 bool isSingular(const QString& digits)
 {

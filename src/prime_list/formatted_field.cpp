@@ -3,16 +3,10 @@
 #include <QFocusEvent>
 #include <QScopedValueRollback>
 
+#include "fncts_text.h"
 #include "number_text.h"
 
-namespace {
-
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
-
-} // namespace
+using Fncts::withoutBlanks;
 
 FormattedField::FormattedField(QWidget* parent) : MaskedLineEdit(parent)
 {

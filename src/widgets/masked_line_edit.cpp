@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <utility>
 
+#include "fncts_text.h"
+
 namespace {
 
 constexpr QChar digitPlace = QLatin1Char('9');
@@ -19,10 +21,7 @@ bool isAsciiDigit(QChar c)
     return c >= QLatin1Char('0') && c <= QLatin1Char('9');
 }
 
-QString withoutBlanks(QString text)
-{
-    return text.remove(QLatin1Char(' '));
-}
+using Fncts::withoutBlanks;
 
 // Qt's own Redo keys, and Ctrl+Y, which Qt's X11 bindings leave out.
 bool isRedoKey(const QKeyEvent* event)
