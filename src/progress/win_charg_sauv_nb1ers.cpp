@@ -110,8 +110,8 @@ void WinChargSauvNb1ers::LoadNb1ers()
     App* app = &app_;
     const bool present = Fncts::PasNil_Existe_Alias(app->FichNbPrems, true);
     const QString path = present ? app->FichNbPrems.path() : QString();
-    std::any value = runOnList([path, progress = progress_](engines::PrimeList& primes,
-                                                            const calculation::JobContext&) -> std::any {
+    const auto value = runOnList([path, progress = progress_](engines::PrimeList& primes,
+                                                              const calculation::JobContext&) -> std::any {
         // The old list goes before the new one is read, so that the two never
         // take memory together; the new one is built aside and comes in whole.
         primes.resetToSeed();
@@ -128,10 +128,16 @@ void WinChargSauvNb1ers::LoadNb1ers()
             return Loaded{PrimeFile::ReadOutcome::ReadError, 0};
         }
     });
-    const Loaded* loaded = std::any_cast<Loaded>(&value);
+    // A load cut short by the program's exit counts as a failed read, with
+    // no message: the file is never written over on the strength of it.
+    const Loaded* loaded = value ? std::any_cast<Loaded>(&*value) : nullptr;
     const Loaded outcome = loaded != nullptr ? *loaded : Loaded{};
     calculation_.setNb_NbrePcharg(outcome.count);
     app->unreadPrimeFile = outcome.outcome == PrimeFile::ReadOutcome::ReadError ? app->FichNbPrems : FolderItem();
+    if (!value) {
+        finish();
+        return;
+    }
 
     switch (outcome.outcome) {
     case PrimeFile::ReadOutcome::Valid:
@@ -160,8 +166,8 @@ bool WinChargSauvNb1ers::SaveNb1ers()
     const QString path = app_.FichNbPrems.path();
     const QByteArray label = Localisation::Txt_NbreDeNbPrem().toUtf8();
     const int perLine = app_.NbreNbPparLigne;
-    std::any value = runOnList([path, label, perLine, progress = progress_](
-                                   engines::PrimeList& primes, const calculation::JobContext&) -> std::any {
+    const auto value = runOnList([path, label, perLine, progress = progress_](
+                                     engines::PrimeList& primes, const calculation::JobContext&) -> std::any {
         try {
             if (!path.isEmpty() && PrimeFile::write(path, primes, perLine, label, *progress))
                 return primes.size();
@@ -169,15 +175,17 @@ bool WinChargSauvNb1ers::SaveNb1ers()
         }
         return std::uint64_t{0};
     });
-    const std::uint64_t* written = std::any_cast<std::uint64_t>(&value);
+    const std::uint64_t* written = value ? std::any_cast<std::uint64_t>(&*value) : nullptr;
     const bool saved = written != nullptr && *written != 0;
 
     // Counted as saved only once the file holds the list, so that a failed
-    // save is offered again at the quit.
+    // save is offered again at the quit. One cut short by the program's exit
+    // counts as not done, with no message; the file is whole all the same,
+    // as it was or as saved (it is replaced whole or not at all).
     if (saved) {
         calculation_.setNb_NbrePcharg(*written);
         app_.unreadPrimeFile = FolderItem();
-    } else {
+    } else if (value) {
         Fncts::BeepNbT(3);
         Fncts::MyDialogBox(Localisation::Txt_ErreurEcritFich(), QString(), Localisation::Btn_Ok(), QString(), QString(),
                            1, nullptr, true);
@@ -193,7 +201,7 @@ void WinChargSauvNb1ers::startTask(const QString& title)
     t0_ = platform::Ticks() + minimumTicks;
 }
 
-std::any WinChargSauvNb1ers::runOnList(calculation::ListJob job)
+std::optional<std::any> WinChargSauvNb1ers::runOnList(calculation::ListJob job)
 {
     showProgress();
     // The other windows see a calculation running and leave the list alone:
@@ -212,33 +220,59 @@ std::any WinChargSauvNb1ers::runOnList(calculation::ListJob job)
                 });
     // One job at a time: the service refuses ours while another runs, which
     // is let through first.
-    while ((ticket = calculation_.startOnList(job)) == 0)
+    while (!exiting_ && (ticket = calculation_.startOnList(job)) == 0)
         waitForEndedJob();
-    while (!ended)
+    while (!exiting_ && !ended)
         waitForEndedJob();
     disconnect(connection);
+    if (!ended) {
+        // The program is ending. The job still running (ours, or the one
+        // before it) is stopped where it can be and waited for: a load or a
+        // save runs to its end, a short wait that the end of the program
+        // would make all the same. Whatever the caller does next may then
+        // read the list.
+        if (calculation_.running()) {
+            calculation_.stopRequest().store(true);
+            calculation_.waitUntilIdle();
+        }
+        return std::nullopt;
+    }
     showProgress();
     return value;
 }
 
 void WinChargSauvNb1ers::waitForEndedJob()
 {
+    bool jobEnded = false;
     QEventLoop loop;
     QTimer progress;
     progress.setInterval(progressMs);
     connect(&progress, &QTimer::timeout, this, &WinChargSauvNb1ers::showProgress);
-    connect(&calculation_, &calculation::CalculationService::finished, &loop, &QEventLoop::quit);
+    connect(&calculation_, &calculation::CalculationService::finished, &loop, [&] {
+        jobEnded = true;
+        loop.quit();
+    });
     progress.start();
     loop.exec();
+    // Only an ended job quits this loop: anything else that ended it was the
+    // program's exit.
+    if (!jobEnded)
+        exiting_ = true;
 }
 
 void WinChargSauvNb1ers::waitForTicks(std::int64_t ticks)
 {
-    for (std::int64_t now = platform::Ticks(); now < ticks; now = platform::Ticks()) {
+    for (std::int64_t now = platform::Ticks(); !exiting_ && now < ticks; now = platform::Ticks()) {
+        bool elapsed = false;
         QEventLoop loop;
         QTimer::singleShot(static_cast<int>(std::min<std::int64_t>(ticks - now, minimumTicks)) * msPerTick, &loop,
-                           &QEventLoop::quit);
+                           [&] {
+                               elapsed = true;
+                               loop.quit();
+                           });
         loop.exec();
+        if (!elapsed)
+            exiting_ = true;
     }
 }
 

@@ -67,13 +67,19 @@ protected:
 private:
     void startTask(const QString& title);
     // Runs job as a job of the calculation service and keeps the window's
-    // event loop going until its result is back; the job's value, or an empty
-    // one when the service was busy.
-    std::any runOnList(calculation::ListJob job);
+    // event loop going until its result is back: the job's value. A job
+    // already running goes first (the service takes one at a time): the
+    // window waits for its end and starts job then.
+    // Nothing when the program was told to exit meanwhile (an error reached
+    // the application's handler): no event loop runs any more, so no result
+    // can come back. Whatever job runs is then stopped and waited for, so
+    // that the list is the caller's again, and the task counts as not done.
+    std::optional<std::any> runOnList(calculation::ListJob job);
     // Keeps the window's event loop going, the bar following the task, until
-    // the service announces the next ended job.
+    // the service announces the next ended job, or the program is told to exit.
     void waitForEndedJob();
-    // Keeps the window's event loop going until the tick clock reaches ticks.
+    // Keeps the window's event loop going until the tick clock reaches ticks,
+    // or the program is told to exit.
     void waitForTicks(std::int64_t ticks);
     void showProgress();
     // Lets the window close, after it has been up for its minimum time.
@@ -86,6 +92,10 @@ private:
     // window waits for the job's result before it goes.
     std::shared_ptr<PrimeFile::Progress> progress_;
     std::int64_t t0_ = 0;
+    // True once the program has been told to exit (QCoreApplication::exit):
+    // from then on every event loop returns as soon as it starts, so the
+    // window's waits end instead of going round for ever.
+    bool exiting_ = false;
 
     // The close guard: True while the task runs. The busy guard keeps the
     // interface's busy flag as found at the opening and gives it back when

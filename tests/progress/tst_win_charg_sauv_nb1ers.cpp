@@ -1,6 +1,7 @@
 // The progress window: its form, its close guard while the task runs, its
-// minimum time on screen, and the load and save tasks with every message
-// they show and what they leave in the shared list and the file setting.
+// minimum time on screen, the load and save tasks with every message they
+// show and what they leave in the shared list and the file setting, and its
+// waits once the program has been told to exit.
 #include <QApplication>
 #include <QDir>
 #include <QFile>
@@ -10,13 +11,22 @@
 #include <QTest>
 #include <QTimer>
 #include <cerrno>
+#include <chrono>
+#include <condition_variable>
+#include <functional>
+#include <mutex>
 #include <optional>
+#include <pthread.h>
+#include <thread>
+#include <utility>
 #include <vector>
 
 #include "app.h"
 #include "calculation_service.h"
+#include "cpu_time.h"
 #include "failing_sync.h"
 #include "fakes.h"
+#include "give_up.h"
 #include "held_calculation.h"
 #include "named_pipe.h"
 #include "service_list.h"
@@ -39,6 +49,113 @@ QByteArray contents(const QString& path)
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
 }
 
+// Holds every job of the service at its start, on the worker, until the stop
+// request is set: a job that runs on until it is stopped, whatever the test
+// does meanwhile. Once a job is held, the action given to whenHeld() runs on
+// the context's thread, from its event loop. Before it goes it stops what it
+// holds and waits for it.
+class HeldUntilStopped {
+public:
+    explicit HeldUntilStopped(calculation::CalculationCore& service)
+        : service_(service)
+    {
+        service_.setStartHook([this](calculation::JobKind) { hold(); });
+    }
+    ~HeldUntilStopped()
+    {
+        service_.stopRequest().store(true);
+        service_.waitUntilIdle();
+        service_.setStartHook({});
+    }
+    HeldUntilStopped(const HeldUntilStopped&) = delete;
+    HeldUntilStopped& operator=(const HeldUntilStopped&) = delete;
+
+    void whenHeld(QObject* context, std::function<void()> action)
+    {
+        std::lock_guard lock(mutex_);
+        context_ = context;
+        action_ = std::move(action);
+        if (holding_)
+            post();
+    }
+
+private:
+    void post() { QMetaObject::invokeMethod(context_, std::exchange(action_, {}), Qt::QueuedConnection); }
+
+    void hold()
+    {
+        std::unique_lock lock(mutex_);
+        holding_ = true;
+        if (action_)
+            post();
+        // The stop request is an atomic that nobody signals: look at it often.
+        while (!service_.stopRequest().load())
+            stopped_.wait_for(lock, std::chrono::milliseconds(1));
+        holding_ = false;
+    }
+
+    calculation::CalculationCore& service_;
+    std::mutex mutex_;
+    std::condition_variable stopped_;
+    bool holding_ = false;
+    QObject* context_ = nullptr;
+    std::function<void()> action_;
+};
+
+// Ends the test run when the main thread has not come back from a call within
+// the failure bound once started. A wait that spins on the main thread after
+// the application's exit runs no timer and no slot, so nothing of the test's
+// own can end it there: this thread does, telling how much processor time
+// the main thread used meanwhile.
+class ReturnWatchdog {
+public:
+    explicit ReturnWatchdog(const char* call)
+        : call_(call)
+    {
+        pthread_getcpuclockid(pthread_self(), &mainThreadClock_);
+    }
+    ~ReturnWatchdog() { returned(); }
+    ReturnWatchdog(const ReturnWatchdog&) = delete;
+    ReturnWatchdog& operator=(const ReturnWatchdog&) = delete;
+
+    // On the main thread, from where the call must come back.
+    void start()
+    {
+        startCpuMs_ = TestSupport::cpuMs(mainThreadClock_);
+        thread_ = std::thread([this] { watch(); });
+    }
+    // On the main thread, once it has come back.
+    void returned()
+    {
+        {
+            std::lock_guard lock(mutex_);
+            returned_ = true;
+        }
+        returnedSignal_.notify_all();
+        if (thread_.joinable())
+            thread_.join();
+    }
+
+private:
+    void watch()
+    {
+        std::unique_lock lock(mutex_);
+        if (returnedSignal_.wait_for(lock, std::chrono::milliseconds(TestSupport::giveUpMs), [this] { return returned_; }))
+            return;
+        qFatal("%s did not come back once the program was told to exit: in %d ms the main thread used %.0f ms of "
+               "processor time",
+               call_, TestSupport::giveUpMs, TestSupport::cpuMs(mainThreadClock_) - startCpuMs_);
+    }
+
+    const char* call_;
+    clockid_t mainThreadClock_{};
+    double startCpuMs_ = 0;
+    std::mutex mutex_;
+    std::condition_variable returnedSignal_;
+    bool returned_ = false;
+    std::thread thread_;
+};
+
 } // namespace
 
 class TstWinChargSauvNb1ers : public QObject {
@@ -56,6 +173,8 @@ private slots:
     void aFailedSaveKeepsTheOldFileAndTheCount_data();
     void aFailedSaveKeepsTheOldFileAndTheCount();
     void aCalculationStillRunningGoesFirst();
+    void endsItsWaitsWhenTheProgramIsToldToExit_data();
+    void endsItsWaitsWhenTheProgramIsToldToExit();
 
 private:
     TestSupport::SeamFakes seams_;
@@ -71,6 +190,7 @@ void TstWinChargSauvNb1ers::init()
     seams_.dialogs.messages.clear();
     seams_.dialogs.answers.clear();
     Fncts::DrapMenu = true;
+    Fncts::ArretUrg = false;
     app_.FichNbPrems = FolderItem();
     TestSupport::setList(app_.Calculation(), {2, 3, 5, 7, 11, 13});
     app_.Calculation().setNb_NbrePcharg(6);
@@ -362,6 +482,90 @@ void TstWinChargSauvNb1ers::aCalculationStillRunningGoesFirst()
     QVERIFY(seams_.dialogs.messages.isEmpty());
     QCOMPARE(seams_.beeper.count(), 0);
     QVERIFY(!app_.Calculation().CalculEnCours() && Fncts::DrapMenu);
+}
+
+void TstWinChargSauvNb1ers::endsItsWaitsWhenTheProgramIsToldToExit_data()
+{
+    QTest::addColumn<bool>("save");
+    QTest::addColumn<bool>("behindAGrowth");   // the task first waits for a running growth to let it start
+    QTest::newRow("load, waiting for its end") << false << false;
+    QTest::newRow("save, waiting for its end") << true << false;
+    QTest::newRow("load, waiting for a running growth") << false << true;
+    QTest::newRow("save, waiting for a running growth") << true << true;
+}
+
+void TstWinChargSauvNb1ers::endsItsWaitsWhenTheProgramIsToldToExit()
+{
+    QFETCH(bool, save);
+    QFETCH(bool, behindAGrowth);
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("primes.txt"));
+    const QByteArray old = contents(QFINDTESTDATA("../prime_file/data/write/written_example/expected.txt"));
+    const QByteArray whole = "Nombre de Nombres Premiers : 6\n2\t3\t5\t7\t11\t13\n";   // the list, saved
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        file.write(old);
+    }
+    app_.FichNbPrems = FolderItem(path);
+    app_.unreadPrimeFile = FolderItem();
+
+    HeldUntilStopped jobs(app_.Calculation());
+    if (behindAGrowth)
+        QVERIFY(app_.Calculation().startGrowth(100) != 0);
+    WinChargSauvNb1ers window(app_, app_.Calculation());
+    ReturnWatchdog watchdog(save ? "SaveNb1ers" : "LoadNb1ers");
+    bool returned = false;
+    bool savedOnReturn = true;
+    bool idleOnReturn = false;
+    // The task runs from the program's event loop. While its wait (for its
+    // own job, or for the growth before it) goes on, an error reaches the
+    // application's handler, which ends that loop: every event loop begun
+    // from then on returns at once. The task must come back all the same.
+    QTimer::singleShot(0, &window, [&] {
+        jobs.whenHeld(&window, [&] {
+            QCoreApplication::exit(1);
+            watchdog.start();
+        });
+        if (save)
+            savedOnReturn = window.SaveNb1ers();
+        else
+            window.LoadNb1ers();
+        watchdog.returned();
+        idleOnReturn = !app_.Calculation().running();
+        returned = true;
+    });
+    QTimer neverTold;   // the failure bound of a task that never meets the exit
+    neverTold.setSingleShot(true);
+    connect(&neverTold, &QTimer::timeout, [] { QCoreApplication::exit(99); });
+    neverTold.start(TestSupport::giveUpMs);
+    QCOMPARE(QApplication::exec(), 1);
+    QVERIFY(returned);
+
+    // Nothing runs on the list once the task is back: whoever called it may
+    // read it while the program unwinds to its end.
+    QVERIFY(idleOnReturn);
+    QVERIFY(!app_.Calculation().CalculEnCours());
+    // The task counts as not done, without a word: the program's last word
+    // is its report of the error.
+    QCOMPARE(seams_.beeper.count(), 0);
+    QVERIFY(seams_.dialogs.messages.isEmpty());
+    QVERIFY(!window.isVisible());
+    QVERIFY(Fncts::DrapMenu);
+    if (save) {
+        QVERIFY(!savedOnReturn);
+        QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{6});
+    } else {
+        // As after a failed read: the file is not written over later on.
+        QVERIFY(app_.primeFileUnread());
+        QCOMPARE(app_.Calculation().Nb_NbrePcharg(), std::uint64_t{0});
+    }
+    QCOMPARE(app_.FichNbPrems, FolderItem(path));
+    // The file is whole, as it was or as saved, with nothing left beside it.
+    const QByteArray now = contents(path);
+    QVERIFY2(now == old || (save && now == whole), now.constData());
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("primes.txt")});
 }
 
 QTEST_MAIN(TstWinChargSauvNb1ers)
