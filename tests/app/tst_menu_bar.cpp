@@ -272,7 +272,8 @@ void TestMenuBar::linuxKeysReachTheirItems()
     QSignalSpy information(app_.get(), &App::informationWindowRequested);
     fakes_->dialogs.answers = {3};   // FAQ: the help page
 
-    QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    // The keys go where the window system sends them: to the focused field.
+    QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
 
     QCOMPARE(quit.count(), quits ? 1 : 0);
     QCOMPARE(fakes_->dialogs.messages.size(), quits ? 0 : 1);
@@ -284,7 +285,7 @@ void TestMenuBar::linuxKeysReachTheirItems()
     // refuses it there, as for the menu item.
     if (quits) {
         Fncts::DrapMenu = false;
-        QTest::keyClick(&window, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(quit.count(), 2);
     }
 }
