@@ -2,12 +2,14 @@
 
 #include <QStringList>
 
+#include "localisation.h"
+
 QString FileType::filter() const
 {
     QStringList patterns;
     for (const QString& extension : Extensions.split(QLatin1Char(';'), Qt::SkipEmptyParts))
         patterns.append(QLatin1Char('*') + extension);
-    return Name + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
+    return DisplayName + QStringLiteral(" (") + patterns.join(QLatin1Char(' ')) + QLatin1Char(')');
 }
 
 namespace FileTypes {
@@ -22,6 +24,7 @@ void _Initialize()
 {
     queText = FileType();
     queText.Name = QStringLiteral("text");
+    queText.DisplayName = Localisation::Txt_FichiersTexte();
     queText.Extensions = QStringLiteral(".txt");
     queText.MacType = QString();
     queText.MacCreator = QStringLiteral("????");

@@ -5,7 +5,8 @@
 #include <QString>
 
 struct FileType {
-    QString Name;
+    QString Name;          // the type's own name
+    QString DisplayName;   // what the file dialogs show for it
     QString Extensions;   // ".txt"; several would be joined by ";"
     QString MacType;
     QString MacCreator;
@@ -13,7 +14,7 @@ struct FileType {
     bool Imported = false;
     QString ConformsTo;
 
-    // The text form that Qt's file dialogs take as a filter: "text (*.txt)".
+    // The text form that Qt's file dialogs take as a filter: "Fichiers texte (*.txt)".
     QString filter() const;
 };
 

@@ -54,6 +54,22 @@ QAction* addItem(QObject* owner, QMenu* menu, const char* name, const QString& t
     return action;
 }
 
+// An item's keys followed by the platform's keys for one of Qt's standard
+// commands. The headless platform follows Windows' conventions, where quitting
+// has no key: `fallback` stands in wherever the platform names none, so the
+// item answers the same keys whatever platform shows the window.
+QList<QKeySequence> withStandardKeys(QList<QKeySequence> keys, QKeySequence::StandardKey command,
+                                     const QKeySequence& fallback)
+{
+    QList<QKeySequence> standard = QKeySequence::keyBindings(command);
+    if (standard.isEmpty())
+        standard.append(fallback);
+    for (const QKeySequence& key : standard)
+        if (!keys.contains(key))
+            keys.append(key);
+    return keys;
+}
+
 void addSeparator(QObject* owner, QMenu* menu, const char* name)
 {
     auto* action = new QAction(owner);
@@ -82,6 +98,9 @@ void App::buildMenuBar()
     addItem(this, file, "FichSauvFichNbP", localised(Localisation::Menu_SauvFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_S));
     addSeparator(this, file, "UntitledSeparator0");
     QAction* exitItem = addItem(this, file, "FichierQuitter", QStringLiteral("&Quitter"), QKeySequence(), QAction::QuitRole);
+    // The desktop's quit key (Ctrl+Q) takes the item's road: the main window's
+    // closing check, with its questions.
+    exitItem->setShortcuts(withStandardKeys({}, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
     connect(exitItem, &QAction::triggered, this, &App::quitRequested);
 
     QMenu* edit = addMenu(bar, "EditMenu", Localisation::Menu_Edit());
@@ -102,7 +121,10 @@ void App::buildMenuBar()
     }
 
     QMenu* help = addMenu(bar, "AideMenu", Localisation::Menu_Aide());
-    addItem(this, help, "AideAide", localised(Localisation::Menu_AideAide()), QKeySequence(Qt::CTRL | Qt::Key_Question));
+    QAction* helpItem = addItem(this, help, "AideAide", localised(Localisation::Menu_AideAide()));
+    // Ctrl+? shows first in the menu; the desktop's help key (F1) answers too.
+    helpItem->setShortcuts(withStandardKeys({QKeySequence(Qt::CTRL | Qt::Key_Question)}, QKeySequence::HelpContents,
+                                            QKeySequence(Qt::Key_F1)));
     addSeparator(this, help, "UntitledSeparator2");
     addItem(this, help, "AppleAPropos", localised(Localisation::Menu_AppleApropos()), QKeySequence(),
             QAction::ApplicationSpecificRole);

@@ -91,6 +91,7 @@ ZV_LOCALISED_TEXT(Txt_EntrerNbreAuDessousDe,
 ZV_LOCALISED_TEXT(Txt_EntrerUnNbrePositif, u8"Vous devez entrer un nombre positif !")
 ZV_LOCALISED_TEXT(Txt_ErrBase, u8"#Erreur Base !")
 ZV_LOCALISED_TEXT(Txt_ErrNbre, u8"#Erreur Nbre !")
+ZV_LOCALISED_TEXT(Txt_FichiersTexte, u8"Fichiers texte")
 ZV_LOCALISED_TEXT(Txt_NbreDeNbPrem, u8"Nombre de Nombres Premiers")
 ZV_LOCALISED_TEXT(Txt_NombresPremiers, u8" nombres premiers")
 ZV_LOCALISED_TEXT(Txt_PasDeFichNbPremSelect, u8"Pas de fichier de nombres premiers sélectionné")
@@ -164,11 +165,11 @@ ZV_LOCALISED_TEXT(EditFieldAffAu_HT, u8"Entrer 0 afin d'afficher jusqu'au dernie
 ZV_LOCALISED_TEXT(EdFieldNbNbresLigne_HT,
     u8"Entrer ici la quantité de nombres premiers que vous voulez par ligne dans le fichier")
 ZV_LOCALISED_TEXT(Btn_ChangFich_HT,
-    u8"⇧ clic pour sauvegarder ce fichier\r"
-    u8"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte")
+    u8"Maj+clic pour sauvegarder ce fichier\r"
+    u8"Ctrl+clic pour éditer le fichier texte dans l'éditeur de texte")
 ZV_LOCALISED_TEXT(Btn_SauvFich_HT,
-    u8"⇧ clic pour choisir un fichier existant\r"
-    u8"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte")
+    u8"Maj+clic pour choisir un fichier existant\r"
+    u8"Ctrl+clic pour éditer le fichier texte dans l'éditeur de texte")
 
 // Texts of the information window
 
@@ -176,7 +177,7 @@ ZV_LOCALISED_TEXT(Infos_StTextCopRight, u8". Tous droits réservés.")
 ZV_LOCALISED_TEXT(Infos_Text_Don,
     u8"Un don serait apprécié afin de m'aider à continuer le développement de ce programme, car cela a un coût. Outre le temps passé, je dois payer mes licences.\r"
     u8" \r"
-    u8"Il suffit de cliquer le bouton PayPal ci-dessous, même si vous ne faites pas de don, pour ne plus voir apparaître cette fenêtre.\r"
+    u8"Il suffit de cliquer le bouton «\u00A0Faire un don\u2026\u00A0» ci-dessous, même si vous ne faites pas de don, pour ne plus voir apparaître cette fenêtre.\r"
     u8" \r"
     u8"Merci beaucoup.")
 ZV_LOCALISED_TEXT(Infos_Texte,
@@ -187,13 +188,13 @@ ZV_LOCALISED_TEXT(Infos_Texte,
     u8"☞ Décomposer un nombre en nombres premiers. La liste des nombres premiers peut être conservée dans un fichier.\n"
     u8" \n"
     u8"☞ Transcrire ce nombre en lettres. La transcription suit les règles de deux scripts, le premier pour le français par l'auteur du script français (https://example.invalid/fr) et le second pour l'anglais par l'auteur du script anglais (https://example.invalid/en).\n"
-    u8"Saisissez simplement les devises dans les zones prévues (Ctrl clic ⧉ pour remettre les valeurs par défaut).\n"
+    u8"Saisissez simplement les devises dans les zones prévues (Ctrl+clic ⧉ pour remettre les valeurs par défaut).\n"
     u8" \n"
     u8" \n"
     u8"Cliquez sur le bouton ⧉ afin de copier la zone correspondante dans le presse-papiers.\n"
     u8" \n"
     u8" \n"
-    u8"Pressez la touche Escape pour stopper un calcul.\n"
+    u8"Pressez la touche Échap pour stopper un calcul.\n"
     u8" \n"
     u8" \n"
     u8"\n"

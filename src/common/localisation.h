@@ -52,6 +52,8 @@ QString Txt_EntrerNbreAuDessousDe(const QString& languageCode = QString());
 QString Txt_EntrerUnNbrePositif(const QString& languageCode = QString());
 QString Txt_ErrBase(const QString& languageCode = QString());
 QString Txt_ErrNbre(const QString& languageCode = QString());
+// The file dialogs' name for the prime file's type.
+QString Txt_FichiersTexte(const QString& languageCode = QString());
 QString Txt_NbreDeNbPrem(const QString& languageCode = QString());
 QString Txt_NombresPremiers(const QString& languageCode = QString());
 QString Txt_PasDeFichNbPremSelect(const QString& languageCode = QString());

@@ -183,7 +183,8 @@ void TestApp::fileTypeIsPlainText()
     QCOMPARE(text.MacCreator, QStringLiteral("????"));
     QVERIFY(text.Imported);
     QCOMPARE(text.ConformsTo, QStringLiteral("public.text"));
-    QCOMPARE(text.filter(), QStringLiteral("text (*.txt)"));
+    // The dialogs show what the type holds, not the type's own name.
+    QCOMPARE(text.filter(), QStringLiteral("Fichiers texte (*.txt)"));
     QCOMPARE(FileTypes::all().size(), 1);
     QCOMPARE(FileTypes::all().first().Name, text.Name);
 }

@@ -58,6 +58,8 @@ private slots:
     void handledItemsFollowTheBusyFlagWhenOpened();
     void handlersDoNothingWhileBusy();
     void shortcutReachesHandlerOnlyWhenFree();
+    void linuxKeysReachTheirItems_data();
+    void linuxKeysReachTheirItems();
     void helpMessageAndItsAnswers_data();
     void helpMessageAndItsAnswers();
     void donationRecordsThenOpensPage();
@@ -127,7 +129,7 @@ void TestMenuBar::itemsInOrder_data()
     row(0, 0, "FichChoixFichNbP", u8"Choisir Fichier des Nombres Premiers…", "Ctrl+O");
     row(0, 1, "FichSauvFichNbP", u8"Enregistrer Nombres Premiers sous…", "Ctrl+S");
     row(0, 2, "UntitledSeparator0", "-", "");
-    row(0, 3, "FichierQuitter", "&Quitter", "");
+    row(0, 3, "FichierQuitter", "&Quitter", "Ctrl+Q");
     row(1, 0, "EditUndo", "&Annuler", "Ctrl+Z");
     row(1, 1, "UntitledSeparator", "-", "");
     row(1, 2, "EditCut", "Couper", "Ctrl+X");
@@ -237,6 +239,55 @@ void TestMenuBar::shortcutReachesHandlerOnlyWhenFree()
     Fncts::DrapMenu = true;
     QTest::keyClick(&window, Qt::Key_Question, Qt::ControlModifier);
     QCOMPARE(fakes_->dialogs.messages.size(), 1);
+}
+
+// The keys a Linux user presses, typed into the main window while its number
+// field has the focus: Ctrl+Q takes the Quitter item's road (the main window's
+// closing check), F1 the help item's, as Ctrl+? still does.
+void TestMenuBar::linuxKeysReachTheirItems_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<bool>("quits");
+    QTest::newRow("Ctrl+Q") << int(Qt::Key_Q) << int(Qt::ControlModifier) << true;
+    QTest::newRow("F1") << int(Qt::Key_F1) << int(Qt::NoModifier) << false;
+    QTest::newRow("Ctrl+?") << int(Qt::Key_Question) << int(Qt::ControlModifier) << false;
+}
+
+void TestMenuBar::linuxKeysReachTheirItems()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(bool, quits);
+    QMainWindow window;
+    window.setMenuBar(app_->MenuBar1());
+    auto* field = new MaskedLineEdit(&window);
+    field->setMask(QStringLiteral("999999999999.99"));
+    window.setCentralWidget(field);
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    QSignalSpy quit(app_.get(), &App::quitRequested);
+    QSignalSpy information(app_.get(), &App::informationWindowRequested);
+    fakes_->dialogs.answers = {3};   // FAQ: the help page
+
+    // The keys go where the window system sends them: to the focused field.
+    QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+
+    QCOMPARE(quit.count(), quits ? 1 : 0);
+    QCOMPARE(fakes_->dialogs.messages.size(), quits ? 0 : 1);
+    QCOMPARE(fakes_->urlOpener.opened, quits ? QList<QUrl>{} : QList<QUrl>{MakerLinks::helpPage()});
+    QCOMPARE(information.count(), 0);
+    QCOMPARE(field->text(), QString());
+
+    // Quitting is asked even while the interface is busy: the closing check
+    // refuses it there, as for the menu item.
+    if (quits) {
+        Fncts::DrapMenu = false;
+        QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(quit.count(), 2);
+    }
 }
 
 void TestMenuBar::helpMessageAndItsAnswers_data()

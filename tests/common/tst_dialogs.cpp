@@ -188,14 +188,14 @@ void TestDialogs::fileDialogStartFolderAndSuggestedName()
 
     SeamFakes fakes;
     const FolderItem item(root + "/" + initial);
-    Fncts::MyDialogSave(item, "Save title", "text (*.txt)", suggested, nullptr);
-    Fncts::MyDialogLoad(item, "Load title", "text (*.txt)", nullptr);
+    Fncts::MyDialogSave(item, "Save title", "Fichiers texte (*.txt)", suggested, nullptr);
+    Fncts::MyDialogLoad(item, "Load title", "Fichiers texte (*.txt)", nullptr);
 
     QCOMPARE(fakes.dialogs.fileDialogs.size(), 2);
     const auto& save = fakes.dialogs.fileDialogs[0];
     QVERIFY(save.save);
     QCOMPARE(save.title, QString("Save title"));
-    QCOMPARE(save.filter, QString("text (*.txt)"));
+    QCOMPARE(save.filter, QString("Fichiers texte (*.txt)"));
     QCOMPARE(save.startFolder, root + "/" + startFolder);
     QCOMPARE(save.suggestedName, proposed);
 

@@ -54,6 +54,7 @@ const std::vector<NamedText>& allTexts()
         {"Txt_EntrerUnNbrePositif", &Localisation::Txt_EntrerUnNbrePositif, 0, 0, 0},
         {"Txt_ErrBase", &Localisation::Txt_ErrBase, 0, 0, 0},
         {"Txt_ErrNbre", &Localisation::Txt_ErrNbre, 0, 0, 0},
+        {"Txt_FichiersTexte", &Localisation::Txt_FichiersTexte, 0, 0, 0},
         {"Txt_NbreDeNbPrem", &Localisation::Txt_NbreDeNbPrem, 0, 0, 0},
         {"Txt_NombresPremiers", &Localisation::Txt_NombresPremiers, 0, 0, 0},
         {"Txt_PasDeFichNbPremSelect", &Localisation::Txt_PasDeFichNbPremSelect, 0, 0, 0},
@@ -141,6 +142,7 @@ private slots:
     void infoTextKeepsItsFixedLines();
     void infoTextFreeLinesKeepTheirForm();
     void callersCanJoinAndCompareTexts();
+    void donationAppealNamesTheButtonShown();
 };
 
 void TestLocalisation::textHasExactBytes_data()
@@ -160,11 +162,11 @@ void TestLocalisation::textHasExactBytes_data()
     QTest::newRow("Txt_PourLesGdsNbres") << &Localisation::Txt_PourLesGdsNbres
         << QByteArray("Pour les grands nombres, cliquez D\xC3\xA9" "composer.\rCela peut \xC3\xAAtre long.");
     QTest::newRow("Infos_Text_Don") << &Localisation::Infos_Text_Don
-        << QByteArray("Un don serait appr\xC3\xA9" "ci\xC3\xA9 afin de m'aider \xC3\xA0 continuer le d\xC3\xA9veloppement de ce programme, car cela a un co\xC3\xBBt. Outre le temps pass\xC3\xA9, je dois payer mes licences.\r \rIl suffit de cliquer le bouton PayPal ci-dessous, m\xC3\xAAme si vous ne faites pas de don, pour ne plus voir appara\xC3\xAEtre cette fen\xC3\xAAtre.\r \rMerci beaucoup.");
+        << QByteArray("Un don serait appr\xC3\xA9" "ci\xC3\xA9 afin de m'aider \xC3\xA0 continuer le d\xC3\xA9veloppement de ce programme, car cela a un co\xC3\xBBt. Outre le temps pass\xC3\xA9, je dois payer mes licences.\r \rIl suffit de cliquer le bouton \xC2\xAB\xC2\xA0" "Faire un don\xE2\x80\xA6\xC2\xA0\xC2\xBB ci-dessous, m\xC3\xAAme si vous ne faites pas de don, pour ne plus voir appara\xC3\xAEtre cette fen\xC3\xAAtre.\r \rMerci beaucoup.");
     QTest::newRow("Btn_SauvFich_HT") << &Localisation::Btn_SauvFich_HT
-        << QByteArray("\xE2\x87\xA7 clic pour choisir un fichier existant\rCtrl clic pour \xC3\xA9" "diter le fichier texte dans l'\xC3\xA9" "diteur de texte");
+        << QByteArray("Maj+clic pour choisir un fichier existant\rCtrl+clic pour \xC3\xA9" "diter le fichier texte dans l'\xC3\xA9" "diteur de texte");
     QTest::newRow("Btn_ChangFich_HT") << &Localisation::Btn_ChangFich_HT
-        << QByteArray("\xE2\x87\xA7 clic pour sauvegarder ce fichier\rCtrl clic pour \xC3\xA9" "diter le fichier texte dans l'\xC3\xA9" "diteur de texte");
+        << QByteArray("Maj+clic pour sauvegarder ce fichier\rCtrl+clic pour \xC3\xA9" "diter le fichier texte dans l'\xC3\xA9" "diteur de texte");
     QTest::newRow("Txt_OuvrPageImposs") << &Localisation::Txt_OuvrPageImposs
         << QByteArray("Impossible d'ouvrir cette page web.");
     QTest::newRow("Txt_OuvrFichImposs") << &Localisation::Txt_OuvrFichImposs
@@ -213,6 +215,8 @@ void TestLocalisation::textHasExactBytes_data()
         << QByteArray("Calculer Nbres 1ers jusqu'\xC3\xA0 :");
     QTest::newRow("Btn_Ok") << &Localisation::Btn_Ok
         << QByteArray("Ok");
+    QTest::newRow("Txt_FichiersTexte") << &Localisation::Txt_FichiersTexte
+        << QByteArray("Fichiers texte");
     QTest::newRow("Txt_SiVsVoulezConservNbPrem") << &Localisation::Txt_SiVsVoulezConservNbPrem
         << QByteArray("Si vous souhaitez conserver les nombres premiers calcul\xC3\xA9s, vous devrez s\xC3\xA9lectionner un fichier depuis la fen\xC3\xAAtre Liste des Nombres Premiers.");
 }
@@ -227,7 +231,7 @@ void TestLocalisation::textHasExactBytes()
 void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
 {
     const auto& texts = allTexts();
-    QCOMPARE(int(texts.size()), 99);
+    QCOMPARE(int(texts.size()), 100);
     QSet<QString> names;
     for (const NamedText& t : texts) {
         names.insert(QString::fromLatin1(t.name));
@@ -242,10 +246,15 @@ void TestLocalisation::everyTextIsPresentOnceWithItsLineEndsAndPlaceholders()
         // Outside the separators, neither of its characters appears.
         QCOMPARE(text.count(QChar(0x00BF)), t.separatorCount);
         QCOMPARE(text.count(QLatin1Char('%')), t.separatorCount);
-        QVERIFY2(!text.contains(QChar(0x00A0)), what);
+        // A no-break space only keeps guillemets to the words they enclose.
+        const int opening = int(text.count(QStringLiteral(u"\u00AB\u00A0")));
+        const int closing = int(text.count(QStringLiteral(u"\u00A0\u00BB")));
+        QCOMPARE(int(text.count(QChar(0x00AB))), opening);
+        QCOMPARE(int(text.count(QChar(0x00BB))), closing);
+        QCOMPARE(int(text.count(QChar(0x00A0))), opening + closing);
         QVERIFY2(!text.isEmpty(), what);
     }
-    QCOMPARE(int(names.size()), 99);
+    QCOMPARE(int(names.size()), 100);
 }
 
 void TestLocalisation::lookupDropsTheMarkWhateverTheLanguage()
@@ -262,12 +271,17 @@ void TestLocalisation::lookupDropsTheMarkWhateverTheLanguage()
 void TestLocalisation::noTextDescribesAnotherDesktop_data()
 {
     QTest::addColumn<QString>("word");
-    // Keys, programs and folders that a Linux desktop does not have.
+    // Keys, programs and folders that a Linux desktop does not have, and key
+    // names that a French keyboard does not show; keys pressed together are
+    // joined by "+".
     QTest::newRow("Option key") << QStringLiteral(u"\u2325");
     QTest::newRow("Command key") << QStringLiteral(u"\u2318");
     QTest::newRow("Cmd") << QStringLiteral("Cmd");
     QTest::newRow("TextEdit") << QStringLiteral("TextEdit");
     QTest::newRow("Finder") << QStringLiteral("Finder");
+    QTest::newRow("Shift key") << QStringLiteral(u"\u21E7");
+    QTest::newRow("Escape, the English key") << QStringLiteral("Escape");
+    QTest::newRow("keys not joined by +") << QStringLiteral("Ctrl clic");
     QTest::newRow("Application Support") << QStringLiteral("Application Support");
 }
 
@@ -288,13 +302,13 @@ void TestLocalisation::infoTextKeepsItsFixedLines_data()
     QTest::newRow("line 4") << 3 << QByteArray(" ");
     QTest::newRow("line 5") << 4 << QByteArray("\xE2\x98\x9E D\xC3\xA9" "composer un nombre en nombres premiers. La liste des nombres premiers peut \xC3\xAAtre conserv\xC3\xA9" "e dans un fichier.");
     QTest::newRow("line 6") << 5 << QByteArray(" ");
-    QTest::newRow("line 8") << 7 << QByteArray("Saisissez simplement les devises dans les zones pr\xC3\xA9vues (Ctrl clic \xE2\xA7\x89 pour remettre les valeurs par d\xC3\xA9" "faut).");
+    QTest::newRow("line 8") << 7 << QByteArray("Saisissez simplement les devises dans les zones pr\xC3\xA9vues (Ctrl+clic \xE2\xA7\x89 pour remettre les valeurs par d\xC3\xA9" "faut).");
     QTest::newRow("line 9") << 8 << QByteArray(" ");
     QTest::newRow("line 10") << 9 << QByteArray(" ");
     QTest::newRow("line 11") << 10 << QByteArray("Cliquez sur le bouton \xE2\xA7\x89 afin de copier la zone correspondante dans le presse-papiers.");
     QTest::newRow("line 12") << 11 << QByteArray(" ");
     QTest::newRow("line 13") << 12 << QByteArray(" ");
-    QTest::newRow("line 14") << 13 << QByteArray("Pressez la touche Escape pour stopper un calcul.");
+    QTest::newRow("line 14") << 13 << QByteArray("Pressez la touche \xC3\x89" "chap pour stopper un calcul.");
     QTest::newRow("line 15") << 14 << QByteArray(" ");
     QTest::newRow("line 16") << 15 << QByteArray(" ");
     QTest::newRow("line 17") << 16 << QByteArray("");
@@ -344,6 +358,15 @@ void TestLocalisation::callersCanJoinAndCompareTexts()
     QCOMPARE(Localisation::Btn_FaireDon().size(), 13);
     QCOMPARE(Localisation::A_LangLoc().size(), 2);
     QVERIFY(Localisation::Txt_NombresPremiers().startsWith(QLatin1Char(' ')));
+}
+
+// The information window shows the appeal above its donation button, whose
+// caption is Btn_FaireDon: the appeal names it by that caption, in guillemets.
+void TestLocalisation::donationAppealNamesTheButtonShown()
+{
+    const QString named = QStringLiteral(u"le bouton \u00AB\u00A0") + Localisation::Btn_FaireDon()
+                          + QStringLiteral(u"\u00A0\u00BB ci-dessous");
+    QVERIFY2(Localisation::Infos_Text_Don().contains(named), qPrintable(Localisation::Infos_Text_Don()));
 }
 
 QTEST_APPLESS_MAIN(TestLocalisation)

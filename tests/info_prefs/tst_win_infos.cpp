@@ -353,7 +353,9 @@ void TstWinInfos::donationAppealStylesItsFirstLine()
     fixture_->modals.onShown = [&](QDialog* dialog) {
         auto* window = static_cast<WinInfos*>(dialog);
         QTextEdit* text = infosForm(window).TexteInfo;
-        shownText = text->toPlainText();
+        // The document as it holds it: toPlainText() would make the
+        // no-break spaces plain ones.
+        shownText = text->document()->toRawText().replace(QChar::ParagraphSeparator, QLatin1Char('\n'));
         QTextCursor at(text->document());
         at.setPosition(1);
         boldUnderlinedFirstLine = at.charFormat().fontWeight() == QFont::Bold && at.charFormat().fontUnderline();

@@ -23,6 +23,7 @@
 #include "calculation_service.h"
 #include "display_range.h"
 #include "file_size_limit.h"
+#include "file_types.h"
 #include "give_up.h"
 #include "held_calculation.h"
 #include "started_program.h"
@@ -123,6 +124,7 @@ QString lastLine(const QPlainTextEdit* area)
 
 void TstWinNbresPremiers::initTestCase()
 {
+    FileTypes::_Initialize();   // as early start-up does: the file dialogs' filter
     program_ = std::make_unique<StartedProgram>();
     program_->makePrimeListWindowOnRequest();
 }
@@ -651,6 +653,7 @@ void TstWinNbresPremiers::fileButtonFollowsKeysAndFile()
     if (!dialog.isEmpty()) {
         const auto& shown = program_->seams.dialogs.fileDialogs.first();
         QCOMPARE(shown.save, dialog == QLatin1String("save"));
+        QCOMPARE(shown.filter, QStringLiteral("Fichiers texte (*.txt)"));
         if (shown.save)
             QCOMPARE(shown.suggestedName, QStringLiteral("Liste des Nombres Premiers.txt"));
     }
@@ -672,13 +675,13 @@ void TstWinNbresPremiers::fileTipsTellTheKeysAndTheFilesPlace_data()
     QTest::addColumn<QString>("buttonTip");
     QTest::addColumn<QString>("countTip");    // a name in the temporary folder, or the text itself
 
-    const QString edit = QStringLiteral(u"Ctrl clic pour éditer le fichier texte dans l'éditeur de texte");
-    QTest::newRow("no file") << QString() << QStringLiteral(u"⇧ clic pour choisir un fichier existant\n") + edit
+    const QString edit = QStringLiteral(u"Ctrl+clic pour éditer le fichier texte dans l'éditeur de texte");
+    QTest::newRow("no file") << QString() << QStringLiteral(u"Maj+clic pour choisir un fichier existant\n") + edit
                              << QStringLiteral(u"Pas de fichier de nombres premiers sélectionné");
-    QTest::newRow("a file") << "trois.txt" << QStringLiteral(u"⇧ clic pour sauvegarder ce fichier\n") + edit
+    QTest::newRow("a file") << "trois.txt" << QStringLiteral(u"Maj+clic pour sauvegarder ce fichier\n") + edit
                             << "trois.txt";
     // A link stands for the file it leads to: the tip names where that file is.
-    QTest::newRow("a link to a file") << "lien.txt" << QStringLiteral(u"⇧ clic pour sauvegarder ce fichier\n") + edit
+    QTest::newRow("a link to a file") << "lien.txt" << QStringLiteral(u"Maj+clic pour sauvegarder ce fichier\n") + edit
                                       << "trois.txt";
 }
 
