@@ -265,7 +265,7 @@ BENCHMARK(BM_FactorizeAsTheProgramDoes)->UseManualTime()->Unit(benchmark::kMilli
 // call of the same order as one number's whole factorization, so this
 // profile is in wall time, each number's best over ten rounds (its run when
 // the scheduler left it alone), reported with GNU factor's CPU time per
-// number on the three slowest, each fed 10 000 times to one factor process
+// number on the three slowest, each fed 50 000 times to one factor process
 // (net of its start, the best of three processes).
 void BM_FactorizeTwelveDigits(benchmark::State& state)
 {
@@ -316,7 +316,8 @@ void BM_FactorizeTwelveDigits(benchmark::State& state)
     for (int k = 0; k < 3; ++k) {
         const std::size_t i = order[order.size() - 1 - static_cast<std::size_t>(k)];
         const std::string rank = std::to_string(k + 1);
-        const NumbersFile same(std::vector<std::uint64_t>(10'000, numbers[i]));
+        constexpr std::size_t copies = 50'000;
+        const NumbersFile same(std::vector<std::uint64_t>(copies, numbers[i]));
         double factorBest = 1e300;
         for (int run = 0; run < 3; ++run) {
             const double cpu = factorTimes(same.path()).cpu;
@@ -325,7 +326,7 @@ void BM_FactorizeTwelveDigits(benchmark::State& state)
         }
         state.counters["slow" + rank + "_n"] = static_cast<double>(numbers[i]);
         state.counters["slow" + rank + "_us"] = best[i];
-        state.counters["slow" + rank + "_factor_us"] = factorBest * 1e6 / 10'000;
+        state.counters["slow" + rank + "_factor_us"] = factorBest * 1e6 / copies;
     }
 }
 BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
