@@ -1,10 +1,18 @@
 // The prime file with the primes up to 10^9 (50 847 534 primes, about 0.5 GB
 // of text), each run beside its plain counterpart on the same file system:
 // the save beside plain write() calls of the same bytes followed by
-// fdatasync() and a rename; the load (with its check against the sieve)
-// beside a plain read and a straightforward std::from_chars parse into a
-// vector. The file cache is warm. Wall time and the process's CPU time are
-// both reported. The peak resident size while loading is reported beside the
+// fdatasync() and a rename; the load (with its check against the sieve, into
+// a fresh list each time, as the program loads) beside a plain read and a
+// straightforward std::from_chars parse into a vector of 64-bit numbers, in
+// two forms:
+// - PlainReadFreshVector: a new vector each time, grown by push_back from
+//   empty: its 512 MiB of storage after the last doubling, and the copies
+//   before it, are faulted in again at every load, which is most of its time;
+// - PlainReadReusedVector: one vector, allocated and touched once before the
+//   timing and emptied (its storage kept) before each load: the read and the
+//   parse alone, the fairer peer of the load.
+// The file cache is warm. Wall time and the process's CPU time are both
+// reported. The peak resident size while loading is reported beside the
 // list's own size (its memoryBytes()).
 //
 // ZV_BENCH_DIR chooses the folder of the files (default: the current folder).
@@ -161,46 +169,77 @@ void BM_LoadPrimeFile(benchmark::State& state)
     state.counters["peak_growth_MiB"] = static_cast<double>(peakAbove) / 1024.0;
 }
 
-void BM_LoadPlainReadFromChars(benchmark::State& state)
+// Appends the numbers of the plain file to `numbers`: a plain read() in
+// pieces of a megabyte and std::from_chars on every whole field, the header
+// line skipped. False when the file could not be read.
+bool plainRead(const std::string& path, std::vector<std::uint64_t>& numbers)
 {
-    const std::string path = plainPath();
-    {
-        std::ofstream out(path, std::ios::binary);
-        out.write(fileBytes().data(), static_cast<std::streamsize>(fileBytes().size()));
+    const int fd = ::open(path.c_str(), O_RDONLY);
+    if (fd < 0)
+        return false;
+    std::vector<char> buffer(1 << 20);
+    std::string carry;
+    bool header = true;
+    ssize_t n = 0;
+    while ((n = ::read(fd, buffer.data(), buffer.size())) > 0) {
+        carry.append(buffer.data(), static_cast<std::size_t>(n));
+        const char* p = carry.data();
+        const char* end = carry.data() + carry.size();
+        if (header) {
+            const char* eol = static_cast<const char*>(std::memchr(p, '\n', carry.size()));
+            if (eol == nullptr)
+                continue;
+            p = eol + 1;
+            header = false;
+        }
+        // Whole numbers only: a number cut by the end of the buffer waits for the next read.
+        const char* last = end;
+        while (last > p && last[-1] != '\t' && last[-1] != '\n')
+            --last;
+        while (p < last) {
+            std::uint64_t v = 0;
+            const auto parsed = std::from_chars(p, last, v);
+            numbers.push_back(v);
+            p = parsed.ptr + 1;
+        }
+        carry.erase(0, static_cast<std::size_t>(p - carry.data()));
     }
+    ::close(fd);
+    return n == 0;
+}
+
+// The plain file, written once for both plain loads.
+const std::string& plainFile()
+{
+    static const std::string path = [] {
+        const std::string p = plainPath();
+        std::ofstream out(p, std::ios::binary);
+        out.write(fileBytes().data(), static_cast<std::streamsize>(fileBytes().size()));
+        return p;
+    }();
+    return path;
+}
+
+void BM_LoadPlainReadFreshVector(benchmark::State& state)
+{
+    const std::string& path = plainFile();
     for (auto _ : state) {
         std::vector<std::uint64_t> numbers;
-        const int fd = ::open(path.c_str(), O_RDONLY);
-        std::vector<char> buffer(1 << 20);
-        std::string carry;
-        bool header = true;
-        ssize_t n = 0;
-        while (fd >= 0 && (n = ::read(fd, buffer.data(), buffer.size())) > 0) {
-            carry.append(buffer.data(), static_cast<std::size_t>(n));
-            const char* p = carry.data();
-            const char* end = carry.data() + carry.size();
-            if (header) {
-                const char* eol = static_cast<const char*>(std::memchr(p, '\n', carry.size()));
-                if (eol == nullptr)
-                    continue;
-                p = eol + 1;
-                header = false;
-            }
-            // Whole numbers only: a number cut by the end of the buffer waits for the next read.
-            const char* last = end;
-            while (last > p && last[-1] != '\t' && last[-1] != '\n')
-                --last;
-            while (p < last) {
-                std::uint64_t v = 0;
-                const auto parsed = std::from_chars(p, last, v);
-                numbers.push_back(v);
-                p = parsed.ptr + 1;
-            }
-            carry.erase(0, static_cast<std::size_t>(p - carry.data()));
-        }
-        if (fd >= 0)
-            ::close(fd);
-        if (numbers.size() != primes().size())
+        if (!plainRead(path, numbers) || numbers.size() != primes().size())
+            state.SkipWithError("plain load failed");
+        benchmark::DoNotOptimize(numbers.data());
+    }
+}
+
+void BM_LoadPlainReadReusedVector(benchmark::State& state)
+{
+    const std::string& path = plainFile();
+    // Room for every number, its pages touched before the timing: no load
+    // below allocates or faults in a page of it.
+    std::vector<std::uint64_t> numbers(primes().size(), 1);
+    for (auto _ : state) {
+        numbers.clear();
+        if (!plainRead(path, numbers) || numbers.size() != primes().size())
             state.SkipWithError("plain load failed");
         benchmark::DoNotOptimize(numbers.data());
     }
@@ -214,7 +253,9 @@ BENCHMARK(BM_SavePlainWriteFdatasyncRename)->Unit(benchmark::kMillisecond)->Iter
     ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadPrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
-BENCHMARK(BM_LoadPlainReadFromChars)->Unit(benchmark::kMillisecond)->Iterations(3)
+BENCHMARK(BM_LoadPlainReadFreshVector)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_LoadPlainReadReusedVector)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
 
 BENCHMARK_MAIN();

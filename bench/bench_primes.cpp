@@ -2,6 +2,20 @@
 // libprimesieve's count of the same range on as many threads and on one (the
 // floor), trial division and the factorization flow beside GNU factor run as
 // a process, the stop latency of a long growth and a timed run on a large list.
+//
+// Every engine call is given the memory cap as the program's calculation
+// service holds it: asked of the system once, at the start. (The engines'
+// default argument asks the system again at every call, a system call that
+// costs over half as much as trial division of a typical twelve-digit number.)
+//
+// The factorizations are measured in CPU time, each iteration paired with a
+// GNU factor process on the same numbers. The engine's side is the process's
+// CPU time (every thread) across the calls. factor's side is the CPU time
+// that wait4 reports for that child alone, user and system, less that of the
+// same program run on an empty input: starting a program (exec, dynamic
+// loading, exit) is a cost the engine, called in-process, never pays. The
+// Time column of these benchmarks is the engine's CPU time per iteration
+// (manual time); the counters give both sides per iteration and their ratio.
 #include "parallel_sieve.h"
 #include "primes.h"
 #include "ticks.h"
@@ -15,6 +29,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <random>
 #include <string>
 #include <thread>
@@ -24,6 +39,7 @@
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
+#include <time.h>
 #include <unistd.h>
 
 extern char** environ;
@@ -35,6 +51,40 @@ using Clock = std::chrono::steady_clock;
 double secondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
+}
+
+// The whole process's CPU time so far (every thread), in seconds.
+double processCpuSeconds()
+{
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_nsec) * 1e-9;
+}
+
+// The memory cap as the program passes it: read once.
+std::uint64_t programCap()
+{
+    static const std::uint64_t cap = engines::defaultPrimeListCap();
+    return cap;
+}
+
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
+long statusKiB(const std::string& key)
+{
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind(key, 0) == 0)
+            return std::strtol(line.c_str() + key.size(), nullptr, 10);
+    }
+    return -1;
+}
+
+// Lets the next peak be measured from the current size on.
+void resetPeak()
+{
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
 }
 
 // The 10 000 random twelve-digit numbers of every factorization figure.
@@ -51,106 +101,206 @@ const std::vector<std::uint64_t>& twelveDigitNumbers()
     return numbers;
 }
 
-// Seconds that one GNU factor process takes for the numbers given on its
-// standard input (written to a file first, so that writing is not timed);
-// its output goes to /dev/null. No shell: the program is started directly.
-double factorSeconds(const std::vector<std::uint64_t>& numbers)
-{
-    char path[] = "/tmp/bench_primes_XXXXXX";
-    const int fd = mkstemp(path);
-    if (fd < 0)
-        return -1;
-    std::string text;
-    for (std::uint64_t n : numbers)
-        text += std::to_string(n) + '\n';
-    const bool written = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
-    close(fd);
+// Numbers, one a line, in a file for factor's standard input: written before
+// any timing, removed at the end.
+class NumbersFile {
+public:
+    explicit NumbersFile(const std::vector<std::uint64_t>& numbers)
+    {
+        const int fd = mkstemp(path_);
+        if (fd < 0) {
+            path_[0] = '\0';
+            return;
+        }
+        std::string text;
+        for (std::uint64_t n : numbers)
+            text += std::to_string(n) + '\n';
+        written_ = write(fd, text.data(), text.size()) == static_cast<ssize_t>(text.size());
+        close(fd);
+    }
+    ~NumbersFile()
+    {
+        if (path_[0] != '\0')
+            unlink(path_);
+    }
+    NumbersFile(const NumbersFile&) = delete;
+    NumbersFile& operator=(const NumbersFile&) = delete;
 
-    double seconds = -1;
+    bool written() const { return written_; }
+    const char* path() const { return path_; }
+
+private:
+    char path_[32] = "/tmp/bench_primes_XXXXXX";
+    bool written_ = false;
+};
+
+struct ProcessTimes {
+    double cpu = -1; // user and system; negative when the run failed
+    double wall = -1;
+};
+
+// One GNU factor process reading `input` on its standard input, its output
+// going to /dev/null; no shell, the program is started directly.
+ProcessTimes runFactor(const char* input)
+{
+    ProcessTimes times;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, 0, path, O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&actions, 0, input, O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
     char program[] = "factor";
     char* argv[] = {program, nullptr};
     const Clock::time_point start = Clock::now();
     pid_t pid = 0;
-    if (written && posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) {
+    if (posix_spawnp(&pid, program, &actions, nullptr, argv, environ) == 0) {
         int status = 0;
-        if (waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0)
-            seconds = secondsSince(start);
+        rusage usage{};
+        if (wait4(pid, &status, 0, &usage) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+            times.wall = secondsSince(start);
+            const auto seconds = [](const timeval& t) {
+                return static_cast<double>(t.tv_sec) + static_cast<double>(t.tv_usec) * 1e-6;
+            };
+            times.cpu = seconds(usage.ru_utime) + seconds(usage.ru_stime);
+        }
     }
     posix_spawn_file_actions_destroy(&actions);
-    unlink(path);
-    return seconds;
+    return times;
 }
 
+// factor on `input`, and on nothing: the first run's CPU time less the
+// second's is its work on the numbers.
+struct FactorTimes {
+    double cpu = -1;      // net of the program's start; negative when a run failed
+    double startCpu = -1; // the run on an empty input
+    double wall = -1;     // the first run's, start included
+};
+
+FactorTimes factorTimes(const char* input)
+{
+    const ProcessTimes full = runFactor(input);
+    const ProcessTimes empty = runFactor("/dev/null");
+    if (full.cpu < 0 || empty.cpu < 0)
+        return {};
+    return {full.cpu - empty.cpu, empty.cpu, full.wall};
+}
+
+// The engine's side and factor's, added up over the iterations of a paired
+// benchmark, and reported per iteration.
+struct PairedTimes {
+    double engineCpu = 0;
+    double engineWall = 0;
+    double factorCpu = 0;
+    double factorStartCpu = 0;
+    double factorWall = 0;
+
+    // False when factor failed.
+    bool add(double cpu, double wall, const FactorTimes& factor)
+    {
+        engineCpu += cpu;
+        engineWall += wall;
+        factorCpu += factor.cpu;
+        factorStartCpu += factor.startCpu;
+        factorWall += factor.wall;
+        return factor.cpu >= 0;
+    }
+
+    void report(benchmark::State& state) const
+    {
+        const auto perIterationMs = [](double seconds) {
+            return benchmark::Counter(seconds * 1e3, benchmark::Counter::kAvgIterations);
+        };
+        state.counters["engine_cpu_ms"] = perIterationMs(engineCpu);
+        state.counters["factor_cpu_ms"] = perIterationMs(factorCpu);
+        state.counters["engine_per_factor"] = engineCpu / factorCpu;
+        state.counters["factor_start_cpu_ms"] = perIterationMs(factorStartCpu);
+        state.counters["engine_wall_ms"] = perIterationMs(engineWall);
+        state.counters["factor_wall_ms"] = perIterationMs(factorWall);
+    }
+};
+
 // The factorization flow as the program runs it, from the seed primes:
-// every number in turn, the list growing as the factorizations grow it.
-// Runs in a child process so that its peak memory is its own; reports the
-// seconds and the child's peak resident memory in MiB.
+// every number in turn, the list growing as the factorizations grow it; a
+// fresh list at each iteration. Also reports the peak growth of the resident
+// size while factorizing.
 void BM_FactorizeAsTheProgramDoes(benchmark::State& state)
 {
     const std::vector<std::uint64_t>& numbers = twelveDigitNumbers();
-    double seconds = 0;
-    double peakMiB = 0;
+    const NumbersFile input(numbers);
+    if (!input.written()) {
+        state.SkipWithError("numbers file");
+        return;
+    }
+    const std::uint64_t cap = programCap();
+    PairedTimes times;
+    long peakAbove = 0;
     for (auto _ : state) {
-        int pipeFds[2];
-        if (pipe(pipeFds) != 0) {
-            state.SkipWithError("pipe");
+        resetPeak();
+        const long before = statusKiB("VmRSS:");
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = processCpuSeconds();
+        engines::PrimeList primes;
+        std::atomic<bool> stop{false};
+        for (std::uint64_t n : numbers)
+            benchmark::DoNotOptimize(engines::DecompPremCalc(n, primes, stop, std::nullopt, cap));
+        const double cpu = processCpuSeconds() - cpuStart;
+        const double wall = secondsSince(start);
+        peakAbove = std::max(peakAbove, statusKiB("VmHWM:") - before);
+        state.SetIterationTime(cpu);
+        if (!times.add(cpu, wall, factorTimes(input.path()))) {
+            state.SkipWithError("factor failed");
             return;
         }
-        const pid_t child = fork();
-        if (child == 0) {
-            close(pipeFds[0]);
-            engines::PrimeList primes;
-            std::atomic<bool> stop{false};
-            const Clock::time_point start = Clock::now();
-            for (std::uint64_t n : numbers)
-                benchmark::DoNotOptimize(engines::DecompPremCalc(n, primes, stop));
-            const double took = secondsSince(start);
-            const bool sent = write(pipeFds[1], &took, sizeof took) == sizeof took;
-            _exit(sent ? 0 : 1);
-        }
-        close(pipeFds[1]);
-        double took = -1;
-        if (read(pipeFds[0], &took, sizeof took) != sizeof took)
-            took = -1;
-        close(pipeFds[0]);
-        int status = 0;
-        rusage usage{};
-        wait4(child, &status, 0, &usage);
-        seconds = took;
-        peakMiB = static_cast<double>(usage.ru_maxrss) / 1024.0;
     }
-    const double factor = factorSeconds(numbers);
-    state.counters["engine_s"] = seconds;
-    state.counters["factor_s"] = factor;
-    state.counters["engine_per_factor"] = seconds / factor;
-    state.counters["peak_MiB"] = peakMiB;
+    times.report(state);
+    state.counters["peak_growth_MiB"] = static_cast<double>(peakAbove) / 1024.0;
 }
-BENCHMARK(BM_FactorizeAsTheProgramDoes)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FactorizeAsTheProgramDoes)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // Trial division alone: the list reaches GrowToFactorUpTo before the
 // timing, so that no factorization grows it (the walk reads only the primes
-// up to a million, the square root of twelve-digit numbers). Each number's
-// best time over ten rounds, so that the scheduler taking the core away is
-// not taken for a slow number; reported with GNU factor's time per number on
-// the three slowest, each fed 10 000 times to one factor process.
+// up to a million, the square root of twelve-digit numbers). Each iteration
+// factorizes the 10 000 numbers, paired with factor on them.
+//
+// Then, untimed, each number's own time: reading a CPU clock is a system
+// call of the same order as one number's whole factorization, so this
+// profile is in wall time, each number's best over ten rounds (its run when
+// the scheduler left it alone), reported with GNU factor's CPU time per
+// number on the three slowest, each fed 50 000 times to one factor process
+// (net of its start, the best of three processes).
 void BM_FactorizeTwelveDigits(benchmark::State& state)
 {
     const std::vector<std::uint64_t>& numbers = twelveDigitNumbers();
+    const NumbersFile input(numbers);
+    if (!input.written()) {
+        state.SkipWithError("numbers file");
+        return;
+    }
+    const std::uint64_t cap = programCap();
     engines::PrimeList primes;
     std::atomic<bool> stop{false};
-    engines::NbresPremCalc(primes, engines::GrowToFactorUpTo, stop);
-    std::vector<double> best(numbers.size(), 1e300);
+    engines::NbresPremCalc(primes, engines::GrowToFactorUpTo, stop, std::nullopt, cap);
+    PairedTimes times;
     for (auto _ : state) {
-        for (int round = 0; round < 10; ++round) {
-            for (std::size_t i = 0; i < numbers.size(); ++i) {
-                const Clock::time_point start = Clock::now();
-                benchmark::DoNotOptimize(engines::DecompPremCalc(numbers[i], primes, stop));
-                best[i] = std::min(best[i], secondsSince(start) * 1e6);
-            }
+        const Clock::time_point start = Clock::now();
+        const double cpuStart = processCpuSeconds();
+        for (std::uint64_t n : numbers)
+            benchmark::DoNotOptimize(engines::DecompPremCalc(n, primes, stop, std::nullopt, cap));
+        const double cpu = processCpuSeconds() - cpuStart;
+        const double wall = secondsSince(start);
+        state.SetIterationTime(cpu);
+        if (!times.add(cpu, wall, factorTimes(input.path()))) {
+            state.SkipWithError("factor failed");
+            return;
+        }
+    }
+    times.report(state);
+
+    std::vector<double> best(numbers.size(), 1e300);
+    for (int round = 0; round < 10; ++round) {
+        for (std::size_t i = 0; i < numbers.size(); ++i) {
+            const Clock::time_point start = Clock::now();
+            benchmark::DoNotOptimize(engines::DecompPremCalc(numbers[i], primes, stop, std::nullopt, cap));
+            best[i] = std::min(best[i], secondsSince(start) * 1e6);
         }
     }
     std::vector<std::size_t> order(numbers.size());
@@ -166,13 +316,20 @@ void BM_FactorizeTwelveDigits(benchmark::State& state)
     for (int k = 0; k < 3; ++k) {
         const std::size_t i = order[order.size() - 1 - static_cast<std::size_t>(k)];
         const std::string rank = std::to_string(k + 1);
+        constexpr std::size_t copies = 50'000;
+        const NumbersFile same(std::vector<std::uint64_t>(copies, numbers[i]));
+        double factorBest = 1e300;
+        for (int run = 0; run < 3; ++run) {
+            const double cpu = factorTimes(same.path()).cpu;
+            if (cpu >= 0)
+                factorBest = std::min(factorBest, cpu);
+        }
         state.counters["slow" + rank + "_n"] = static_cast<double>(numbers[i]);
         state.counters["slow" + rank + "_us"] = best[i];
-        state.counters["slow" + rank + "_factor_us"] =
-            factorSeconds(std::vector<std::uint64_t>(10'000, numbers[i])) * 1e6 / 10'000;
+        state.counters["slow" + rank + "_factor_us"] = factorBest * 1e6 / copies;
     }
 }
-BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(1)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(10)->UseManualTime()->Unit(benchmark::kMillisecond);
 
 // The engine grows a fresh list from the seed primes up to the bound,
 // sieving on ParallelSieve::threadsToUse() threads and appending on the
@@ -184,6 +341,7 @@ BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(1)->Unit(benchmark::kMillisecond
 void BM_GrowList(benchmark::State& state)
 {
     const auto bound = static_cast<std::uint64_t>(state.range(0));
+    const std::uint64_t cap = programCap();
     std::atomic<bool> stop{false};
     engines::PrimeList primes;
     for (auto _ : state) {
@@ -192,7 +350,7 @@ void BM_GrowList(benchmark::State& state)
         state.PauseTiming();
         primes.resetToSeed();
         state.ResumeTiming();
-        engines::NbresPremCalc(primes, bound, stop);
+        engines::NbresPremCalc(primes, bound, stop, std::nullopt, cap);
     }
     state.counters["threads"] = engines::ParallelSieve::threadsToUse();
     state.counters["primes"] = static_cast<double>(primes.size());
@@ -218,27 +376,33 @@ BENCHMARK(BM_CountPrimes)->ArgNames({"bound", "threads"})
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();
 
 // A growth to 10^11 stopped from another thread after `delay` milliseconds:
-// the time from the request to the engine's return.
+// the time from the request to the engine's return, the worst and the median
+// of the iterations.
 void BM_StopLatency(benchmark::State& state)
 {
     const auto delay = std::chrono::milliseconds(state.range(0));
-    double worstMs = 0;
+    const std::uint64_t cap = programCap();
+    std::vector<double> latenciesMs;
     for (auto _ : state) {
         engines::PrimeList primes;
         std::atomic<bool> stop{false};
         Clock::time_point ended;
         std::thread worker([&] {
-            engines::NbresPremCalc(primes, 100'000'000'000, stop);
+            engines::NbresPremCalc(primes, 100'000'000'000, stop, std::nullopt, cap);
             ended = Clock::now();
         });
         std::this_thread::sleep_for(delay);
         const Clock::time_point requested = Clock::now();
         stop.store(true);
         worker.join();
-        worstMs = std::max(worstMs,
-                           std::chrono::duration<double, std::milli>(ended - requested).count());
+        latenciesMs.push_back(std::chrono::duration<double, std::milli>(ended - requested).count());
     }
-    state.counters["worst_stop_ms"] = worstMs;
+    std::sort(latenciesMs.begin(), latenciesMs.end());
+    const std::size_t middle = latenciesMs.size() / 2;
+    state.counters["median_stop_ms"] = latenciesMs.size() % 2 == 1
+        ? latenciesMs[middle]
+        : (latenciesMs[middle - 1] + latenciesMs[middle]) / 2;
+    state.counters["worst_stop_ms"] = latenciesMs.back();
 }
 BENCHMARK(BM_StopLatency)->Arg(50)->Arg(500)->Arg(3'000)->Iterations(5)
     ->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -248,10 +412,11 @@ BENCHMARK(BM_StopLatency)->Arg(50)->Arg(500)->Arg(3'000)->Iterations(5)
 // the time to see it).
 void BM_TimedRunOnALargeList(benchmark::State& state)
 {
+    const std::uint64_t cap = programCap();
     engines::PrimeList primes;
     std::atomic<bool> stop{false};
     // The 200 000 000th prime is 4 222 234 741.
-    engines::NbresPremCalc(primes, 4'222'234'741, stop);
+    engines::NbresPremCalc(primes, 4'222'234'741, stop, std::nullopt, cap);
     const platform::TickSource& clock = platform::steadyTicks();
     double worstOverMs = -1e300;
     for (auto _ : state) {
@@ -267,9 +432,9 @@ void BM_TimedRunOnALargeList(benchmark::State& state)
             const engines::Deadline deadline{now + 30, clock};
             if (factorize)
                 benchmark::DoNotOptimize(
-                    engines::DecompPremCalc(999'999'999'989, primes, stop, deadline));
+                    engines::DecompPremCalc(999'999'999'989, primes, stop, deadline, cap));
             else
-                engines::NbresPremCalc(primes, 999'999'999'999, stop, deadline);
+                engines::NbresPremCalc(primes, 999'999'999'999, stop, deadline, cap);
             const double overMs = secondsSince(start) * 1e3 - 31'000.0 / 60;
             worstOverMs = std::max(worstOverMs, overMs);
         }
