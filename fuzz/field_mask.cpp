@@ -1,8 +1,9 @@
 // The decimal field's mask over any program text, cursor, selection, inserted
 // and typed text, keys, input methods' pre-edits and commits, undo and redo:
 // what the user puts in keeps a text that fits the mask within it and brings no
-// character the mask does not know, and undo and redo only bring back texts the
-// field held.
+// character the mask does not know, goes in with every character of it that
+// the mask knows or is refused with one beep and changes nothing, and undo and
+// redo only bring back texts the field held.
 #include <QApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
@@ -12,19 +13,35 @@
 
 #include "fuzz_check.h"
 #include "masked_line_edit.h"
+#include "seams.h"
 
 namespace {
 
 QApplication* application = nullptr;
+
+class CountingBeeper final : public Seams::Beeper {
+public:
+    void beep() override { ++count; }
+    int count = 0;
+};
+
+CountingBeeper beeper;
 
 bool known(QChar c)
 {
     return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || c == QLatin1Char('.');
 }
 
-bool allKnown(QStringView text)
+// The characters of a text put in that the mask keeps, a comma as the point.
+QString knownOf(const QString& text)
 {
-    return std::all_of(text.begin(), text.end(), known);
+    QString kept;
+    for (const QChar c : text) {
+        const QChar entered = c == QLatin1Char(',') ? QLatin1Char('.') : c;
+        if (known(entered))
+            kept += entered;
+    }
+    return kept;
 }
 
 // The characters of text that the mask does not know, in the order of their codes.
@@ -111,7 +128,7 @@ public:
                 continue;
             }
             if (!pasted.isEmpty())
-                edit([&] { field_.insert(pasted); });
+                edit(pasted, [&] { field_.insert(pasted); });
             pasted.clear();
             switch (c) {
             case 14:
@@ -153,12 +170,12 @@ public:
                 break;
             default:
                 if (++i < inserted.size())
-                    edit([&] { press(field_, Qt::Key_unknown, Qt::NoModifier, inserted.mid(i, 1)); });
+                    edit(inserted.mid(i, 1), [&] { press(field_, Qt::Key_unknown, Qt::NoModifier, inserted.mid(i, 1)); });
                 break;
             }
             FUZZ_CHECK(field_.cursorPosition() <= field_.text().size());
         }
-        edit([&] { field_.insert(pasted); });
+        edit(pasted, [&] { field_.insert(pasted); });
     }
 
     void undo()
@@ -198,6 +215,8 @@ private:
     struct Span {
         qsizetype from = 0;
         qsizetype to = 0;
+
+        bool operator==(const Span&) const = default;
     };
 
     Span selection() const
@@ -215,7 +234,9 @@ private:
     {
         const QString before = field_.text();
         const Span span = selection();
+        const int beeps = beeper.count;
         press(field_, key);
+        FUZZ_CHECK(beeper.count == beeps);
         const QString after = field_.text();
         const qsizetype removed = before.size() - after.size();
         FUZZ_CHECK(removed >= 0);
@@ -227,33 +248,46 @@ private:
         FUZZ_CHECK(from >= 0 && after == before.left(from) + before.mid(from + removed));
     }
 
-    // An insertion replaces the selection, or goes in at the caret, with
-    // characters the mask knows that keep a fitting text within it; a refused
-    // one leaves the text as it was. An empty one only deletes the selection,
-    // which is always allowed, as with the keys.
+    // An insertion replaces the selection, or goes in at the caret, with all
+    // the characters of put that the mask knows, keeping a fitting text within
+    // it; a refused one beeps once and leaves the text, cursor and selection as
+    // they were. One with nothing the mask knows leaves the text as it was, and
+    // an empty one only deletes the selection, which is always allowed, as with
+    // the keys.
     template <typename Edit>
-    void edit(Edit act)
+    void edit(const QString& put, Edit act)
     {
         const QString before = field_.text();
         const bool fitted = field_.fitsMask(before);
         const Span span = selection();
+        const int cursor = field_.cursorPosition();
+        const int beeps = beeper.count;
         act();
         const QString after = field_.text();
-        if (after == before)
+        const QString known = knownOf(put);
+        if (beeper.count != beeps) {
+            FUZZ_CHECK(beeper.count == beeps + 1 && !known.isEmpty());
+            FUZZ_CHECK(after == before && selection() == span && field_.cursorPosition() == cursor);
             return;
+        }
+        if (after == before) {
+            FUZZ_CHECK(known.isEmpty() || QStringView(before).mid(span.from, span.to - span.from) == known);
+            return;
+        }
         const qsizetype kept = before.size() - span.to;
         FUZZ_CHECK(after.size() >= span.from + kept && after.startsWith(before.left(span.from))
                    && after.endsWith(before.mid(span.to)));
         const QStringView inserted = QStringView(after).mid(span.from, after.size() - span.from - kept);
-        FUZZ_CHECK(allKnown(inserted));
+        FUZZ_CHECK(inserted == known);
         FUZZ_CHECK(!fitted || inserted.isEmpty() || field_.fitsMask(after));
     }
 
     // A pre-edit never enters the text; it and a refused commit at most delete
-    // the selection, as a composition that starts over it does. A commit
-    // replaces the selection, then the range around the caret (held to the
-    // text), with characters the mask knows that keep a fitting text within
-    // it, and leaves the caret after them; the selection stays within the text.
+    // the selection, as a composition that starts over it does, and a refused
+    // commit beeps once. A commit replaces the selection, then the range
+    // around the caret (held to the text), with all its characters that the
+    // mask knows, keeping a fitting text within it, and leaves the caret after
+    // them; the selection stays within the text.
     void compose(const QString& preedit, const QString& committed, int replaceFrom, int replaceLength)
     {
         const QString before = field_.text();
@@ -262,9 +296,13 @@ private:
         QInputMethodEvent event(preedit, {});
         if (!committed.isEmpty() || replaceLength != 0)
             event.setCommitString(committed, replaceFrom, replaceLength);
+        const int beeps = beeper.count;
         QApplication::sendEvent(&field_, &event);
         const QString after = field_.text();
         FUZZ_CHECK(field_.selectionEnd() <= after.size());
+        FUZZ_CHECK(beeper.count <= beeps + 1);
+        if (beeper.count != beeps)
+            FUZZ_CHECK(isDeletionOf(after, before) && !knownOf(committed).isEmpty());
         if (isDeletionOf(after, before))
             return;
 
@@ -275,7 +313,7 @@ private:
         FUZZ_CHECK(after.size() > from + kept && after.startsWith(QStringView(rest).left(from))
                    && after.endsWith(QStringView(rest).right(kept)));
         const QStringView inserted = QStringView(after).mid(from, after.size() - from - kept);
-        FUZZ_CHECK(allKnown(inserted));
+        FUZZ_CHECK(inserted == knownOf(committed));
         FUZZ_CHECK(!fitted || field_.fitsMask(after));
         FUZZ_CHECK(field_.cursorPosition() == from + inserted.size());
     }
@@ -283,9 +321,11 @@ private:
     template <typename Step>
     void undoOrRedo(Step act)
     {
+        const int beeps = beeper.count;
         replaying_ = true;
         act();
         replaying_ = false;
+        FUZZ_CHECK(beeper.count == beeps);
         FUZZ_CHECK(held_.contains(field_.text()));
     }
 
@@ -301,6 +341,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     application = new QApplication(*argc, *argv);
+    Seams::install(&beeper);
     return 0;
 }
 

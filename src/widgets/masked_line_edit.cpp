@@ -1,15 +1,18 @@
 #include "masked_line_edit.h"
 
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QScopedValueRollback>
 #include <QValidator>
 
 #include <algorithm>
 #include <utility>
 
+#include "fncts_sound.h"
 #include "fncts_text.h"
 
 namespace {
@@ -63,7 +66,8 @@ QRegularExpression patternOf(const QString& mask)
 // history by then, which setText() empties before asking: that tells the
 // program's writes apart, and the field's undo and redo, which go through
 // setText(). Those are let through untouched, and so are the input methods'
-// commits, which the field filters before Qt makes them.
+// commits, which the field filters before Qt makes them. An edit refused here
+// Qt undoes whole, selection included.
 class MaskedLineEdit::EditFilter final : public QValidator {
 public:
     explicit EditFilter(MaskedLineEdit* field) : QValidator(field), field_(field) {}
@@ -77,17 +81,21 @@ public:
         if (insertion.length == 0)
             return Acceptable;   // a deletion
 
-        QString kept = input;
-        kept.remove(insertion.at, insertion.length);
-        int keptCount = 0;
-        kept = field_->filteredInsertion(kept, static_cast<int>(insertion.at), input.mid(insertion.at, insertion.length),
-                                         keptCount);
-        if (keptCount == insertion.length && kept == input)
+        QString rest = input;
+        rest.remove(insertion.at, insertion.length);
+        int kept = 0;
+        const std::optional<QString> judged = field_->withInsertion(
+            rest, static_cast<int>(insertion.at), input.mid(insertion.at, insertion.length), kept);
+        if (!judged) {
+            MaskedLineEdit::refuse();
+            return Invalid;
+        }
+        if (kept == 0)
+            return Invalid;   // nothing the mask knows: as if nothing was put in
+        if (*judged == input)
             return Acceptable;
-        if (keptCount == 0)
-            return Invalid;   // nothing of it fits: Qt undoes the whole edit, selection included
-        input = kept;
-        pos = static_cast<int>(insertion.at) + keptCount;
+        input = *judged;
+        pos = static_cast<int>(insertion.at) + kept;
         return Acceptable;
     }
 
@@ -261,11 +269,12 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
 }
 
 // Qt puts a commit in place of the selection, then of the range it replaces
-// around the caret, and shows the pre-edit after it. The commit is cut down
-// to what the mask lets in there before Qt makes it; a commit of which nothing
-// fits replaces nothing. The replaced range is held to the text: Qt leaves one
-// that reaches past the end selected, and puts a commit that starts there
-// after blanks of its own.
+// around the caret, and shows the pre-edit after it. The commit loses the
+// characters that the mask does not know before Qt makes it; one that does not
+// fit there is refused, and like one of which nothing is left, it replaces
+// nothing. The replaced range is held to the text: Qt leaves one that reaches
+// past the end selected, and puts a commit that starts there after blanks of
+// its own.
 void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString& commit = event->commitString();
@@ -284,14 +293,46 @@ void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
     const int replaced = std::clamp(event->replacementLength(), 0, size - from);
     text.remove(from, replaced);
     int kept = 0;
-    const QString committed = filteredInsertion(text, from, commit, kept).mid(from, kept);
+    const std::optional<QString> withCommit = withInsertion(text, from, commit, kept);
+    if (!withCommit)
+        refuse();
 
     QInputMethodEvent judged(event->preeditString(), event->attributes());
-    if (kept > 0 || commit.isEmpty())
-        judged.setCommitString(committed, from - caret, replaced);
+    if ((withCommit && kept > 0) || commit.isEmpty())
+        judged.setCommitString(withCommit->mid(from, kept), from - caret, replaced);
     const QScopedValueRollback guard(judged_, true);
     QLineEdit::inputMethodEvent(&judged);
     event->setAccepted(judged.isAccepted());
+}
+
+void MaskedLineEdit::dragEnterEvent(QDragEnterEvent* event)
+{
+    beforeDrag_ = shownState();   // the cursor follows the drag from now on
+    QLineEdit::dragEnterEvent(event);
+}
+
+// A drop goes in where it falls, beside the selection. One from elsewhere that
+// does not fit there is refused before Qt takes it, so that a program that
+// dragged its text away for a move keeps it, and the cursor that followed the
+// drag goes back where it was. The field's own text dropped within it goes
+// Qt's way and is judged like a paste.
+void MaskedLineEdit::dropEvent(QDropEvent* event)
+{
+    const std::optional<EditHistory::State> before = std::exchange(beforeDrag_, std::nullopt);
+    const QString dropped = event->mimeData()->text();
+    int kept = 0;
+    if (mask_.isEmpty() || isReadOnly() || dropped.isNull() || event->source() == this
+        || withInsertion(text(), cursorPositionAt(event->position().toPoint()), dropped, kept)) {
+        QLineEdit::dropEvent(event);
+        return;
+    }
+    refuse();
+    event->setDropAction(Qt::IgnoreAction);
+    event->ignore();
+    QDragLeaveEvent leave;   // no drop cursor left behind
+    QLineEdit::dragLeaveEvent(&leave);
+    if (before && before->text == text())
+        setSelection(before->anchor, before->cursor - before->anchor);
 }
 
 void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event)
@@ -333,20 +374,22 @@ bool MaskedLineEdit::fitsMask(const QString& text) const
     return pattern_.match(known).hasMatch();
 }
 
-QString MaskedLineEdit::filteredInsertion(const QString& before, int at, const QString& inserted, int& kept) const
+std::optional<QString> MaskedLineEdit::withInsertion(const QString& before, int at, const QString& inserted,
+                                                     int& kept) const
 {
     QString text = before;
     kept = 0;
     for (const QChar entered : inserted) {
         const QChar c = asEntered(entered);
-        if (!knows(c))
-            continue;
-        QString next = text;
-        next.insert(at + kept, c);
-        if (!fitsMask(next))
-            continue;
-        text = next;
-        ++kept;
+        if (knows(c))
+            text.insert(at + kept++, c);
     }
+    if (kept > 0 && !fitsMask(text))
+        return std::nullopt;
     return text;
+}
+
+void MaskedLineEdit::refuse()
+{
+    Fncts::BeepNbT(1);
 }

@@ -5,14 +5,18 @@
 // literal that the user may type in its place ("999.99": up to three digits,
 // then optionally "." and up to two digits). Of the characters that an edit of
 // the user inserts (typed, pasted, dropped or committed by an input method),
-// those are kept that are digits or the mask's literals and keep the text, read
-// through the mask, within it; the others are dropped. An input method's
-// pre-edit (a dead key, a compose sequence under way) shows as usual: it is not
-// in the text until committed. The rest of the text is never judged:
-// characters that the mask does not know (the program's own texts, the blanks
-// between digit groups) are passed over, the program's setText() shows any
-// text as written, and deleting is always allowed. When the mask has a "." and
-// no ",", a comma put in is taken as the decimal point (French habit).
+// those that are neither digits nor the mask's literals are dropped: letters,
+// signs, the blanks and no-break spaces between the digit groups of a pasted
+// number. The others go in all together or not at all: when the text they
+// would make does not fit the mask, the edit is refused with one beep and the
+// field keeps its text, cursor, selection and history, so that a number too
+// long is never cut down to another one. An input method's pre-edit (a dead
+// key, a compose sequence under way) shows as usual: it is not in the text
+// until committed. The rest of the text is never judged: characters that the
+// mask does not know (the program's own texts, the blanks between digit
+// groups) are passed over, the program's setText() shows any text as written,
+// and deleting is always allowed. When the mask has a "." and no ",", a comma
+// put in is taken as the decimal point (French habit).
 //
 // The field keeps its own undo history of the texts it held: Qt 6.4 replays
 // its own at wrong places after a selection, which would bring back characters
@@ -24,6 +28,8 @@
 // the same number.
 #include <QLineEdit>
 #include <QRegularExpression>
+
+#include <optional>
 
 #include "edit_history.h"
 
@@ -49,6 +55,8 @@ protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
@@ -58,9 +66,11 @@ private:
     bool knows(QChar c) const;
     bool commaIsPoint() const;
     QChar asEntered(QChar c) const;   // a comma as the point where it stands for one
-    // The text before the edit with those characters of inserted, put in at
-    // position at, that keep it within the mask.
-    QString filteredInsertion(const QString& before, int at, const QString& inserted, int& kept) const;
+    // The text before the edit with the characters of inserted that the mask
+    // knows put in at position at, and how many they are; none when the text
+    // they make does not fit the mask.
+    std::optional<QString> withInsertion(const QString& before, int at, const QString& inserted, int& kept) const;
+    static void refuse();
 
     EditHistory::State shownState() const;
     void textChangedTo(const QString& text);
@@ -70,6 +80,7 @@ private:
     QRegularExpression pattern_;   // the mask as a pattern, made once per mask
     EditHistory history_;
     EditHistory::State shown_;   // the text, cursor and selection before the edit being reported
+    std::optional<EditHistory::State> beforeDrag_;   // as the field was when a drag entered it
     bool userEdit_ = false;      // the text change being reported is an edit of the user
     bool judged_ = false;        // the edit under way was filtered before Qt made it
     bool restoring_ = false;     // the text change being reported is an undo or a redo

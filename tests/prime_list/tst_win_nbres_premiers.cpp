@@ -3,6 +3,7 @@
 // part in the program's start-up and quit.
 #include <QAbstractTextDocumentLayout>
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDir>
 #include <QFontMetricsF>
@@ -77,6 +78,8 @@ private slots:
     void fileMenuItemsOpenTheWindowAndItsDialog_data();
     void fileMenuItemsOpenTheWindowAndItsDialog();
     void refusesZeroPrimesPerLine();
+    void refusesAPasteThatDoesNotFitAField_data();
+    void refusesAPasteThatDoesNotFitAField();
     void quitClosesTheWindowAndAsksAboutNewPrimesOnce();
     void quitIsRetriedUntilEveryWindowHasClosed();
     void reopensAtStartUpWhenItWasOpen();
@@ -853,6 +856,49 @@ void TstWinNbresPremiers::refusesZeroPrimesPerLine()
     QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
     QCOMPARE(program_->seams.beeper.count(), 1);
     QCOMPARE(messagesWith(program_->seams.dialogs.messages, Localisation::Txt_VsPouvPasMettre0()), 1);
+}
+
+// Each field takes a paste only whole within its own mask: the blanks of a
+// grouped number are passed over, and one digit too many refuses it all with a
+// beep.
+void TstWinNbresPremiers::refusesAPasteThatDoesNotFitAField_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("expected");   // empty: refused
+    QTest::addColumn<QString>("shown");      // once the field is left; empty: as before
+
+    QTest::newRow("end of the range, ten digits") << "EditFieldAffAu" << "123 456 789" << "" << "";
+    QTest::newRow("end of the range, nine digits") << "EditFieldAffAu" << "12 345 678" << "412345678" << "412 345 678";
+    QTest::newRow("bound, thirteen digits") << "EditFieldFin" << "1 000 000 000 000" << "" << "";
+    QTest::newRow("primes per line, four digits") << "EditFieldNbNbresLigne" << "1 000" << "" << "";
+}
+
+void TstWinNbresPremiers::refusesAPasteThatDoesNotFitAField()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, pasted);
+    QFETCH(QString, expected);
+    QFETCH(QString, shown);
+    mainForm(main_).CheckBoxFormatAuto->setChecked(true);
+    WinNbresPremiers* window = open();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto* edit = window->findChild<MaskedLineEdit*>(field);
+    QVERIFY(edit);
+    const QString shownBefore = edit->text();
+    edit->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(edit->hasFocus());
+    edit->end(false);
+    const QString held = edit->text();
+    const int beeps = program_->seams.beeper.count();
+    QApplication::clipboard()->setText(pasted);
+
+    QTest::keyClick(edit, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(edit->text(), expected.isEmpty() ? held : expected);
+    QCOMPARE(program_->seams.beeper.count(), beeps + (expected.isEmpty() ? 1 : 0));
+    primeListForm(window).PushButtonFichier->setFocus(Qt::TabFocusReason);
+    QTRY_VERIFY(!edit->hasFocus());
+    QCOMPARE(edit->text(), shown.isEmpty() ? shownBefore : shown);
 }
 
 void TstWinNbresPremiers::quitClosesTheWindowAndAsksAboutNewPrimesOnce()

@@ -2,14 +2,23 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
+#include <QDropEvent>
 #include <QMenu>
+#include <QMimeData>
 #include <QTest>
 
+#include "fakes.h"
 #include "input_method.h"
 #include "masked_line_edit.h"
 
 using TestSupport::Composition;
 Q_DECLARE_METATYPE(QList<Composition>)
+
+namespace {
+// The roads by which the user puts in several characters at once.
+enum class Road { Paste, Drop, Commit };
+}
+Q_DECLARE_METATYPE(Road)
 
 class TstMaskedLineEdit : public QObject {
     Q_OBJECT
@@ -20,6 +29,10 @@ private slots:
     void filtersPastedText();
     void judgesAPasteWhereItGoes_data();
     void judgesAPasteWhereItGoes();
+    void refusesWholeWhatDoesNotFit_data();
+    void refusesWholeWhatDoesNotFit();
+    void aRefusedDropKeepsTheSelectionAndLeavesTheSourceWhole();
+    void beepsOnceForARefusedTypedDigit();
     void filtersWhatInputMethodsCommit_data();
     void filtersWhatInputMethodsCommit();
     void keepsTheCursorInTheTextBesideAPreedit();
@@ -100,7 +113,7 @@ void TstMaskedLineEdit::filtersPastedText()
     field.setMask(decimalMask);
     field.setText(QStringLiteral("7"));
     field.setCursorPosition(1);
-    QApplication::clipboard()->setText(QStringLiteral("12a.5x67"));
+    QApplication::clipboard()->setText(QStringLiteral("12a.5x6"));
 
     field.paste();   // the Edit menu's road: no key event at all
     QCOMPARE(field.text(), QStringLiteral("712.56"));
@@ -116,7 +129,8 @@ void TstMaskedLineEdit::filtersPastedText()
 }
 
 // The paste goes in at the cursor (or over the selection); only its own
-// characters are judged, never the text around it.
+// characters are judged, never the text around it, and they go in together
+// or not at all.
 void TstMaskedLineEdit::judgesAPasteWhereItGoes_data()
 {
     QTest::addColumn<QString>("programText");
@@ -126,11 +140,14 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes_data()
     QTest::addColumn<QString>("expected");
     QTest::addColumn<int>("cursor");
 
-    QTest::newRow("point before the point") << "0.1" << 1 << 0 << ".1" << "01.1" << 2;
-    QTest::newRow("at the start, the user's digit kept") << "12" << 0 << 0 << "1.999" << "1.12" << 2;
+    QTest::newRow("point before the point") << "0.1" << 1 << 0 << ".1" << "0.1" << 1;
+    QTest::newRow("digits before the point") << "0.1" << 1 << 0 << "11" << "011.1" << 3;
+    QTest::newRow("at the start, three decimals") << "12" << 0 << 0 << "1.999" << "12" << 0;
+    QTest::newRow("at the start, the user's digits kept") << "12" << 0 << 0 << "1a2" << "1212" << 2;
     QTest::newRow("same characters as around it") << "11" << 1 << 0 << "11" << "1111" << 3;
     QTest::newRow("over a selection") << "123.45" << 1 << 2 << "9x9" << "199.45" << 3;
-    QTest::newRow("over the point") << "123.45" << 3 << 1 << "6.7" << "1236.45" << 5;
+    QTest::newRow("over the point, three decimals") << "123.45" << 3 << 1 << "6.7" << "123.45" << 4;
+    QTest::newRow("over the point") << "123.45" << 3 << 1 << "6." << "1236.45" << 5;
     QTest::newRow("over a selection that starts with its first character") << "#Erreur" << 0 << 3 << "#5" << "5reur" << 1;
     QTest::newRow("inside a program text") << "#Erreur Nbre !" << 1 << 0 << "5a.25" << "#5.25Erreur Nbre !" << 5;
     // Nothing to paste over a selection deletes it, which is always allowed.
@@ -158,6 +175,189 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes()
     QCOMPARE(field.cursorPosition(), cursor);
 }
 
+namespace {
+
+// Where the caret stands before the character at position; the cursor and
+// selection stay as they were.
+QPoint pointOfPosition(MaskedLineEdit& field, int position)
+{
+    const int cursor = field.cursorPosition();
+    const int anchor = !field.hasSelectedText()            ? cursor
+                       : cursor == field.selectionStart() ? field.selectionEnd()
+                                                          : field.selectionStart();
+    field.setCursorPosition(position);
+    const QPoint at = field.inputMethodQuery(Qt::ImCursorRectangle).toRect().center();
+    field.setSelection(anchor, cursor - anchor);
+    return at;
+}
+
+// A text dragged from another program over the field and dropped at a
+// position of its text. Returns whether the drop was taken.
+bool drop(MaskedLineEdit& field, const QString& text, int position)
+{
+    QMimeData data;
+    data.setText(text);
+    const QPoint at = pointOfPosition(field, position);
+    QDragEnterEvent enter(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &enter);
+    QDragMoveEvent move(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&field, &move);
+    QDropEvent dropped(at, Qt::CopyAction | Qt::MoveAction, &data, Qt::LeftButton, Qt::NoModifier);
+    dropped.setDropAction(Qt::MoveAction);
+    QApplication::sendEvent(&field, &dropped);
+    return dropped.isAccepted() && dropped.dropAction() != Qt::IgnoreAction;
+}
+
+void putIn(MaskedLineEdit& field, Road road, const QString& text)
+{
+    switch (road) {
+    case Road::Paste:
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        break;
+    case Road::Drop:
+        drop(field, text, field.cursorPosition());
+        break;
+    case Road::Commit:
+        TestSupport::compose(&field, Composition{QString(), text});
+        break;
+    }
+}
+
+} // namespace
+
+// A paste, a drop or an input method's commit goes in whole or not at all: one
+// whose digits (or point) do not all fit the mask where it goes is refused
+// with one beep, and the field keeps its text, cursor, selection and history.
+// Characters the mask does not know (blanks and no-break spaces between digit
+// groups, letters) are dropped before it is judged. A paste or a commit takes
+// the place of the selection; a drop goes in where it is dropped.
+void TstMaskedLineEdit::refusesWholeWhatDoesNotFit_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("typed");          // by the user first, into the empty field
+    QTest::addColumn<int>("selectionStart");     // -1: the cursor at the end
+    QTest::addColumn<int>("selectionLength");    // 0: the cursor at selectionStart
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<QString>("expected");       // empty: refused
+
+    struct Row {
+        const char* name;
+        QString typed;
+        int selectionStart;
+        int selectionLength;
+        QString inserted;
+        QString expected;
+    };
+    const QString refused;
+    const QList<Row> rows{
+        {"fourteen digits into the empty field", "", -1, 0, "12345678901234", refused},
+        {"fourteen digits beside digits held", "12", -1, 0, "12345678901234", refused},
+        {"ten digits beside three held", "123", -1, 0, "1234567890", refused},
+        {"ten digits beside two held", "12", -1, 0, "3456789012", "123456789012"},
+        {"ten digits in the middle of three held", "123", 1, 0, "1234567890", refused},
+        {"grouped by blanks", "", -1, 0, "1 234 567", "1234567"},
+        {"grouped by no-break spaces", "", -1, 0, QStringLiteral(u"1\u00A0234\u00A0567"), "1234567"},
+        {"grouped by narrow no-break spaces", "", -1, 0, QStringLiteral(u"1\u202F234\u202F567"), "1234567"},
+        {"twelve grouped digits and two decimals", "", -1, 0, "999 999 999 999.99", "999999999999.99"},
+        {"fits in place of the selection", "123456789012", 8, 4, "3 456", "123456783456"},
+        {"too long even in place of the selection", "123456789012", 8, 4, "34567", refused},
+        {"too many decimals", "", -1, 0, "12.345", refused},
+        {"a third decimal beside two held", "12.3", -1, 0, "45", refused},
+        {"two decimals", "12", -1, 0, ".34", "12.34"},
+        {"a second point", "0.1", 1, 0, ".1", refused},
+        {"commas of thousands, read as points", "", -1, 0, "1,234,567", refused},
+        {"letters dropped, the digits fit", "", -1, 0, "12a3x", "123"},
+    };
+    for (const Road road : {Road::Paste, Road::Drop, Road::Commit}) {
+        const char* roadName = road == Road::Paste ? "Ctrl+V" : road == Road::Drop ? "drop" : "commit";
+        for (const Row& row : rows) {
+            // A drop goes in where it falls, never over the selection.
+            if (road == Road::Drop && row.selectionLength > 0)
+                continue;
+            QTest::addRow("%s, %s", roadName, row.name) << road << row.typed << row.selectionStart
+                                                         << row.selectionLength << row.inserted << row.expected;
+        }
+    }
+}
+
+void TstMaskedLineEdit::refusesWholeWhatDoesNotFit()
+{
+    QFETCH(Road, road);
+    QFETCH(QString, typed);
+    QFETCH(int, selectionStart);
+    QFETCH(int, selectionLength);
+    QFETCH(QString, inserted);
+    QFETCH(QString, expected);
+    TestSupport::SeamFakes seams;
+
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.resize(320, 22);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::keyClicks(&field, typed);
+    QCOMPARE(field.text(), typed);
+    if (selectionStart < 0)
+        selectionStart = static_cast<int>(typed.size());
+    field.setSelection(selectionStart, selectionLength);
+    if (selectionLength == 0)
+        field.setCursorPosition(selectionStart);
+    const QString selected = field.selectedText();
+    const int cursor = field.cursorPosition();
+
+    putIn(field, road, inserted);
+
+    if (expected.isEmpty()) {
+        QCOMPARE(field.text(), typed);
+        QCOMPARE(seams.beeper.count(), 1);
+        QCOMPARE(field.selectedText(), selected);
+        QCOMPARE(field.cursorPosition(), cursor);
+        QVERIFY(!field.isRedoAvailable());
+        // The typing is still the last step of the history.
+        field.undo();
+        QCOMPARE(field.text(), QString());
+    } else {
+        QCOMPARE(field.text(), expected);
+        QCOMPARE(seams.beeper.count(), 0);
+    }
+}
+
+// A refused drop is not taken: a program that dragged its text away keeps it.
+// The cursor that followed the drag over the field goes back where it was.
+void TstMaskedLineEdit::aRefusedDropKeepsTheSelectionAndLeavesTheSourceWhole()
+{
+    TestSupport::SeamFakes seams;
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.resize(320, 22);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    field.setText(QStringLiteral("123.45"));
+    field.setSelection(1, 2);
+
+    QVERIFY(!drop(field, QStringLiteral("1234567890"), 6));
+    QCOMPARE(field.text(), QStringLiteral("123.45"));
+    QCOMPARE(field.selectedText(), QStringLiteral("23"));
+    QCOMPARE(seams.beeper.count(), 1);
+
+    QVERIFY(drop(field, QStringLiteral("9 999"), 3));
+    QCOMPARE(field.text(), QStringLiteral("1239999.45"));
+    QCOMPARE(seams.beeper.count(), 1);
+}
+
+// A typed digit that does not fit is refused as a paste is, with a beep; a
+// letter is dropped without a word, as before.
+void TstMaskedLineEdit::beepsOnceForARefusedTypedDigit()
+{
+    TestSupport::SeamFakes seams;
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    QTest::keyClicks(&field, QStringLiteral("1234567890123x"));
+    QCOMPARE(field.text(), QStringLiteral("123456789012"));
+    QCOMPARE(seams.beeper.count(), 1);
+}
+
 // An input method's commit is judged like typed text, where it goes: in place
 // of the selection, then of the range it replaces around the caret. The
 // pre-edit of a dead key or a compose sequence is never part of the text.
@@ -180,8 +380,9 @@ void TstMaskedLineEdit::filtersWhatInputMethodsCommit_data()
         << "" << -1 << 0
         << QList<Composition>{commit("1"), commit("2"), preedit("^"), commit("³"), preedit("´"), commit("é"), commit("4")}
         << "124" << 3 << "";
-    QTest::newRow("what fits the mask, a comma as the point")
-        << "" << -1 << 0 << QList<Composition>{commit("1a2,3x45")} << "12.34" << 5 << "";
+    QTest::newRow("what the mask knows, a comma as the point")
+        << "" << -1 << 0 << QList<Composition>{commit("1a2,3x4")} << "12.34" << 5 << "";
+    QTest::newRow("three decimals refused") << "" << -1 << 0 << QList<Composition>{commit("1a2,3x45")} << "" << 0 << "";
     QTest::newRow("thirteenth digit refused") << "123456789012" << -1 << 0 << QList<Composition>{commit("3")}
                                               << "123456789012" << 12 << "123456789012";
     QTest::newRow("over a selection") << "123.45" << 1 << 2 << QList<Composition>{commit("9x9")} << "199.45" << 3
