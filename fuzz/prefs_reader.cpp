@@ -1,12 +1,21 @@
 // The preferences reader over any bytes, and the round trip of what it read:
-// a saved file reads back as itself.
+// a saved file reads back as itself. The reader, which goes a piece at a time,
+// must also come to what its rules give on the whole text at once, whatever
+// the size of the pieces it is handed. A byte 01 stands for a run of nearly
+// 64 KiB, so that short inputs reach the longest line taken and beyond.
 #include <QBuffer>
 #include <QStringList>
+#include <algorithm>
 
+#include "fncts_text.h"
 #include "fuzz_check.h"
 #include "prefs_file.h"
 
 namespace {
+
+constexpr qsizetype longestLine = 64 * 1024;
+constexpr qsizetype runSize = longestLine - 64;
+constexpr int mostRuns = 2;
 
 PrefsFile::Settings defaults()
 {
@@ -19,24 +28,102 @@ PrefsFile::Settings defaults()
     return s;
 }
 
-PrefsFile::Settings read(QByteArray bytes)
+// Bytes handed out at most a few at a time.
+class TrickleDevice final : public QIODevice {
+public:
+    TrickleDevice(const QByteArray& bytes, qint64 most) : bytes_(bytes), most_(most) {}
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min({maxSize, most_, bytes_.size() - pos()});
+        std::copy_n(bytes_.constData() + pos(), count, data);
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    const QByteArray& bytes_;
+    qint64 most_;
+};
+
+PrefsFile::Settings readFrom(QIODevice& device)
 {
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    FUZZ_CHECK(device.open(QIODevice::ReadOnly));
     QStringList lines;
-    FUZZ_CHECK(PrefsFile::readLines(buffer, lines));
+    FUZZ_CHECK(PrefsFile::readLines(device, lines));
+    FUZZ_CHECK(lines.size() <= 20);
     PrefsFile::Settings s = defaults();
     PrefsFile::apply(s, lines);
     return s;
+}
+
+PrefsFile::Settings read(QByteArray bytes)
+{
+    QBuffer buffer(&bytes);
+    return readFrom(buffer);
+}
+
+// The rules on the whole text: every line longer than the longest taken (its
+// end, LF or CR LF, not counted) emptied, the rest decoded at once, and every
+// line applied in order.
+PrefsFile::Settings model(const QByteArray& bytes)
+{
+    QByteArray kept;
+    qsizetype start = 0;
+    while (start < bytes.size()) {
+        qsizetype end = bytes.indexOf('\n', start);
+        if (end < 0)
+            end = bytes.size();
+        const qsizetype size = end - start - (end > start && bytes.at(end - 1) == '\r' ? 1 : 0);
+        if (size <= longestLine)
+            kept += bytes.mid(start, end - start);
+        if (end < bytes.size())
+            kept += '\n';
+        start = end + 1;
+    }
+    QStringList lines = Fncts::DecodeText(kept, QStringLiteral("UTF-8")).split(QLatin1Char('\n'));
+    for (QString& line : lines)
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+    PrefsFile::Settings s = defaults();
+    PrefsFile::apply(s, lines);
+    return s;
+}
+
+QByteArray withRuns(const QByteArray& bytes)
+{
+    QByteArray out;
+    int runs = 0;
+    for (const char c : bytes) {
+        if (c == '\x01' && runs < mostRuns) {
+            out.append(runSize, 'x');
+            ++runs;
+        } else {
+            out.append(c);
+        }
+    }
+    return out;
 }
 
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const PrefsFile::Settings first = read(QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size)));
+    const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    const PrefsFile::Settings first = read(bytes);
     const QByteArray saved = PrefsFile::write(first);
     FUZZ_CHECK(saved.count('\n') == 20);
     FUZZ_CHECK(PrefsFile::write(read(saved)) == saved);
+
+    FUZZ_CHECK(PrefsFile::write(model(bytes)) == saved);
+    TrickleDevice trickle(bytes, 1 + static_cast<qint64>(size % 7));
+    FUZZ_CHECK(PrefsFile::write(readFrom(trickle)) == saved);
+
+    if (bytes.contains('\x01')) {
+        const QByteArray stretched = withRuns(bytes);
+        FUZZ_CHECK(PrefsFile::write(read(stretched)) == PrefsFile::write(model(stretched)));
+    }
     return 0;
 }

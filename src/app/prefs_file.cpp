@@ -5,6 +5,7 @@
 #include <array>
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 
 #include "fncts_text.h"
 #include "number_text.h"
@@ -122,6 +123,7 @@ struct KeyRow {
     const char* name;
     QString (*write)(const Settings& s);
     bool (*read)(Settings& s, const QString& value);   // false: the value is not taken
+    bool mayRefuse = false;                              // whether read ever returns false
 };
 
 const KeyRow keys[] = {
@@ -135,7 +137,8 @@ const KeyRow keys[] = {
              return false;   // an unreadable date never replaces a good one
          s.dateLaunch = date;
          return true;
-     }},
+     },
+     true},
     {"Deja Envoye Don 03", [](const Settings& s) { return boolText(s.dejaDonne); },
      [](Settings& s, const QString& value) { s.dejaDonne = readBool(value); return true; }},
     {"Auto Check Update", [](const Settings& s) { return boolText(s.autoCheckUpdt); },
@@ -205,6 +208,133 @@ const KeyRow* keyOf(QStringView line, qsizetype& at)
     return nullptr;
 }
 
+// The longest line taken, its end not counted: the program writes short
+// lines, so a longer one is damage and is passed by whole, its key keeping
+// what it had. What it costs is reading it, never holding it.
+constexpr qsizetype longestLine = 64 * 1024;
+// The file is read this much at a time.
+constexpr qsizetype pieceSize = 64 * 1024;
+// A key that may refuse a value keeps its lines since the last one known to be
+// taken up to this many characters; then they are settled from the latest back.
+constexpr qsizetype unsettledMost = 256 * 1024;
+
+// The file's lines as they come, piece by piece, reduced to what apply needs:
+// for each key its last line that the key takes. It holds the line being read
+// (at most longestLine bytes), one line per key and the lines of a key not yet
+// judged: a few megabytes at worst, whatever the file.
+class LineReader {
+public:
+    // The bytes that follow in the file.
+    void feed(const char* data, qsizetype size)
+    {
+        while (size > 0) {
+            const auto* end = static_cast<const char*>(std::memchr(data, '\n', static_cast<size_t>(size)));
+            const qsizetype part = end ? end - data : size;
+            add(data, part);
+            if (!end)
+                return;
+            endLine();
+            data += part + 1;
+            size -= part + 1;
+        }
+    }
+
+    // Ends the last line and appends the lines kept, at most one per key.
+    void finish(QStringList& lines)
+    {
+        if (!tooLong_)
+            take();
+        for (std::size_t row = 0; row < std::size(keys); ++row) {
+            settle(row);
+            if (!kept_[row].isNull())
+                lines.append(kept_[row]);
+        }
+    }
+
+private:
+    qsizetype lineSize() const { return line_.size() - behind_; }
+
+    void add(const char* data, qsizetype size)
+    {
+        if (tooLong_)
+            return;
+        // One byte more than the longest line: it may be the CR of a CR LF end.
+        if (lineSize() + size > longestLine + 1) {
+            tooLong_ = true;   // the rest of the line is passed by as it comes
+            line_.truncate(behind_);
+            return;
+        }
+        line_.append(data, size);
+    }
+
+    void endLine()
+    {
+        if (!tooLong_)
+            take();
+        tooLong_ = false;
+        // The lines after the first are decoded behind a line end, as they were
+        // in the whole text: a byte-order mark is skipped at the start of the
+        // file only.
+        line_.truncate(0);
+        line_.append('\n');
+        behind_ = 1;
+    }
+
+    void take()
+    {
+        const qsizetype size = lineSize() - (line_.endsWith('\r') ? 1 : 0);   // a CR ending the line is part of its end
+        // The repair drops no ASCII byte and makes none: a line without '@'
+        // holds no separator, and decoding it would be wasted.
+        if (size > longestLine || !QByteArrayView(line_).sliced(behind_).contains('@'))
+            return;
+        // A line end is never part of a character, so repairing a line repairs
+        // it as the whole text's repair would.
+        const QString text = Fncts::DecodeText(line_, QStringLiteral("UTF-8"));
+        QStringView line = QStringView(text).sliced(behind_);
+        if (line.endsWith(QLatin1Char('\r')))
+            line.chop(1);
+        qsizetype at = 0;
+        const KeyRow* row = keyOf(line, at);
+        if (!row)
+            return;
+        const std::size_t i = static_cast<std::size_t>(row - keys);
+        if (!row->mayRefuse) {
+            kept_[i] = line.toString();
+            return;
+        }
+        if (!unsettled_[i].isEmpty() && unsettled_[i].constLast() == line)
+            return;   // the same line again: taken or refused as the one before
+        unsettled_[i].append(line.toString());
+        unsettledSize_[i] += line.size();
+        if (unsettledSize_[i] > unsettledMost)
+            settle(i);
+    }
+
+    // As apply does: from the latest line back, the first one taken settles
+    // the key, and the lines before it no longer count.
+    void settle(std::size_t i)
+    {
+        QStringList& candidates = unsettled_[i];
+        for (auto line = candidates.crbegin(); line != candidates.crend(); ++line) {
+            const qsizetype at = line->indexOf(separator);
+            if (keys[i].read(scratch_, line->mid(at + separator.size()))) {
+                kept_[i] = *line;
+                break;
+            }
+        }
+        candidates.clear();
+        unsettledSize_[i] = 0;
+    }
+
+    QByteArray line_;          // the line being read, behind a line end after the first
+    qsizetype behind_ = 0;     // 1 when line_ starts with that line end
+    bool tooLong_ = false;     // the line being read is longer than longestLine
+    std::array<QString, std::size(keys)> kept_;               // null: no line taken
+    std::array<QStringList, std::size(keys)> unsettled_;      // lines not yet judged
+    std::array<qsizetype, std::size(keys)> unsettledSize_{};
+    Settings scratch_;         // where a line is tried
+};
+
 } // namespace
 
 QString fileName()
@@ -214,35 +344,19 @@ QString fileName()
 
 bool readLines(QIODevice& device, QStringList& lines)
 {
-    QByteArray bytes;
+    LineReader reader;
+    QByteArray piece(pieceSize, Qt::Uninitialized);
     bool complete = true;
     while (!device.atEnd()) {
-        const QByteArray chunk = device.read(1024 * 1024);
-        if (chunk.isEmpty()) {
+        const qint64 got = device.read(piece.data(), piece.size());
+        if (got <= 0) {
             complete = false;   // not at the end, yet nothing came: a read error
             break;
         }
-        bytes += chunk;
+        reader.feed(piece.constData(), got);
     }
-    // One repair of the whole text is the repair of each line (a line end is
-    // never part of a character, so a bad byte never reaches past its line),
-    // without the cost of a decoding per line.
-    const QString text = Fncts::DecodeText(bytes, QStringLiteral("UTF-8"));
-    // Only the lines that set a key are kept: whatever else a damaged or
-    // foreign file holds costs neither memory nor time afterwards.
-    qsizetype start = 0;
-    while (start < text.size()) {
-        qsizetype end = text.indexOf(QLatin1Char('\n'), start);
-        if (end < 0)
-            end = text.size();
-        QStringView line = QStringView(text).mid(start, end - start);
-        if (line.endsWith(QLatin1Char('\r')))
-            line.chop(1);
-        qsizetype at = 0;
-        if (keyOf(line, at))
-            lines.append(line.toString());
-        start = end + 1;
-    }
+    // The last line may have no end; after a failure, what came of a line counts as one.
+    reader.finish(lines);
     return complete;
 }
 

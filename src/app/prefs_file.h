@@ -46,9 +46,12 @@ struct Settings {
     QString centimes;                             // "Centimes"
 };
 
-// Reads the device's lines (LF or CR LF ends, the end not kept) that set a
-// known key into lines; a line that is not valid UTF-8 is repaired. False when
-// reading failed; the lines read before the failure are kept.
+// Reads the device's lines (LF or CR LF ends, the end not kept) a piece at a
+// time and appends to lines, for each known key, its last line that the key
+// takes, so at most one line per key. A line that is not valid UTF-8 is
+// repaired; a line longer than 64 KiB (its end not counted, bytes as stored)
+// can only be damage and is skipped whole, as if it were not there. False when
+// reading failed; the lines read before the failure count.
 bool readLines(QIODevice& device, QStringList& lines);
 
 // Applies the lines, in order, over the values already in settings.

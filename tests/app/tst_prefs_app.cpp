@@ -31,6 +31,7 @@ private slots:
     void roundTripThroughTheControls();
     void unknownLanguageKeepsRowAndTells();
     void handEditedCountPerLineKeepsTen();
+    void damagedCurrencyLineHealsAtQuit();
     void unreadableFileIsFirstRun_data();
     void unreadableFileIsFirstRun();
     void saveWithoutPreferencesFolderWritesNothing();
@@ -235,6 +236,24 @@ void TestPrefsApp::handEditedCountPerLineKeepsTen()
     writePrefs("Nbre Nb Prem par Lignes :@: -3\n");
     QVERIFY(!app_->PrefsCharger());
     QCOMPARE(window_->controls.nbPparLigne, qint16(10));
+}
+
+// A currency line far too long to be one the program wrote: the name keeps its
+// default, silently, and the next quit writes that default in its place.
+void TestPrefsApp::damagedCurrencyLineHealsAtQuit()
+{
+    writePrefs("Base Org :@: 6\nMonnaie :@: " + QByteArray(4 * 1024 * 1024, 'x') + "\nMonnaies :@: livres\n");
+    QVERIFY(!app_->PrefsCharger());
+    QCOMPARE(window_->controls.monnaie, QStringLiteral("euro"));
+    QCOMPARE(window_->controls.monnaies, QStringLiteral("livres"));
+    QCOMPARE(window_->controls.baseOrg, 6);
+    QCOMPARE(fakes_->beeper.count(), 0);
+    QVERIFY(fakes_->dialogs.messageBoxes.isEmpty());
+
+    app_->PrefsSauver(false);
+    const QByteArray saved = readPrefs();
+    QVERIFY2(saved.size() < 1024, qPrintable(QString::number(saved.size())));
+    QVERIFY(saved.contains("\nMonnaie :@: euro\nCentime :@: centime\nMonnaies :@: livres\n"));
 }
 
 void TestPrefsApp::unreadableFileIsFirstRun_data()

@@ -6,11 +6,26 @@
 #include <QRandomGenerator>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
+#include <cstdio>
 
 #include "cpu_time.h"
 #include "failing_device.h"
 #include "fakes.h"
 #include "prefs_file.h"
+
+#if defined(__SANITIZE_ADDRESS__)
+#define HEAP_UNDER_ASAN 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define HEAP_UNDER_ASAN 1
+#endif
+#endif
+#ifdef HEAP_UNDER_ASAN
+#include <sanitizer/allocator_interface.h>
+#else
+#include <malloc.h>
+#endif
 
 namespace {
 
@@ -38,15 +53,145 @@ QByteArray fixture(const QString& name)
     return file.readAll();
 }
 
+PrefsFile::Settings readFrom(QIODevice& device, PrefsFile::Settings s = defaults())
+{
+    QStringList lines;
+    if (!PrefsFile::readLines(device, lines))
+        qFatal("reading failed");
+    PrefsFile::apply(s, lines);
+    return s;
+}
+
 PrefsFile::Settings read(QByteArray bytes, PrefsFile::Settings s = defaults())
 {
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::ReadOnly);
-    QStringList lines;
-    if (!PrefsFile::readLines(buffer, lines))
-        qFatal("reading a buffer failed");
-    PrefsFile::apply(s, lines);
-    return s;
+    return readFrom(buffer, s);
+}
+
+// Bytes handed out at most a few at a time, as a slow device would: a line
+// end, a character or a separator may fall across any two reads.
+class TrickleDevice final : public QIODevice {
+public:
+    TrickleDevice(QByteArray bytes, qint64 most) : bytes_(std::move(bytes)), most_(most) {}
+    qint64 size() const override { return bytes_.size(); }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        const qint64 count = std::min({maxSize, most_, bytes_.size() - pos()});
+        std::copy_n(bytes_.constData() + pos(), count, data);
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    QByteArray bytes_;
+    qint64 most_;
+};
+
+// The bytes the program has taken from the heap and not given back.
+qint64 heapInUse()
+{
+#ifdef HEAP_UNDER_ASAN
+    return static_cast<qint64>(__sanitizer_get_current_allocated_bytes());
+#else
+    const struct mallinfo2 info = mallinfo2();
+    return static_cast<qint64>(info.uordblks + info.hblkhd);
+#endif
+}
+
+// A file that is never held anywhere: a head, a byte repeated count times,
+// a tail, made up as they are read. Each read notes how much more of the heap
+// is in use than when the device was opened, so a reader that keeps what it
+// has read shows at once.
+class MadeUpFile final : public QIODevice {
+public:
+    MadeUpFile(QByteArray head, char fill, qint64 count, QByteArray tail)
+        : head_(std::move(head)), tail_(std::move(tail)), fill_(fill), count_(count)
+    {
+    }
+    qint64 size() const override { return head_.size() + count_ + tail_.size(); }
+    bool open(OpenMode mode) override
+    {
+        base_ = heapInUse();
+        return QIODevice::open(mode | QIODevice::Unbuffered);
+    }
+    // The most the heap grew by between opening and any read, or now.
+    qint64 mostHeld()
+    {
+        note();
+        return mostHeld_;
+    }
+
+protected:
+    qint64 readData(char* data, qint64 maxSize) override
+    {
+        note();
+        const qint64 at = pos();
+        const qint64 count = std::min(maxSize, size() - at);
+        for (qint64 i = 0; i < count; ++i) {
+            const qint64 k = at + i;
+            data[i] = k < head_.size() ? head_.at(k)
+                      : k < head_.size() + count_ ? fill_
+                                                  : tail_.at(k - head_.size() - count_);
+        }
+        return count;
+    }
+    qint64 writeData(const char*, qint64) override { return -1; }
+
+private:
+    void note() { mostHeld_ = std::max(mostHeld_, heapInUse() - base_); }
+
+    QByteArray head_;
+    QByteArray tail_;
+    char fill_;
+    qint64 count_;
+    qint64 base_ = 0;
+    qint64 mostHeld_ = 0;
+};
+
+// A "Monnaie" line of exactly size bytes, its end not counted: the value is
+// the byte fill repeated.
+QByteArray currencyLine(qsizetype size, char fill = 'x')
+{
+    const QByteArray key = "Monnaie :@: ";
+    return key + QByteArray(size - key.size(), fill);
+}
+
+QString currencyValue(qsizetype lineSize)
+{
+    return QString(lineSize - 12, QLatin1Char('x'));
+}
+
+// A different date for every minute from 2000-01-01 00:00, in the written form.
+void writeDate(char (&text)[20], int minute)
+{
+    std::snprintf(text, sizeof text, "%04d-%02d-%02d %02d:%02d:00", 2000 + minute / 483840 % 100,
+                  1 + minute / 40320 % 12, 1 + minute / 1440 % 28, minute / 60 % 24, minute % 60);
+}
+
+QByteArray dateText(int minute)
+{
+    char text[20];
+    writeDate(text, minute);
+    return text;
+}
+
+// The "Date Launch" lines of the first count minutes.
+QByteArray dateLines(int count)
+{
+    const QByteArray key = "Date Launch :@: ";
+    QByteArray lines(count * (key.size() + 20), Qt::Uninitialized);
+    char* at = lines.data();
+    for (int minute = 0; minute < count; ++minute) {
+        at = std::copy(key.cbegin(), key.cend(), at);
+        char text[20];
+        writeDate(text, minute);
+        at = std::copy_n(text, 19, at);
+        *at++ = '\n';
+    }
+    return lines;
 }
 
 } // namespace
@@ -62,6 +207,9 @@ private slots:
     void largeDamagedFileReadsQuickly_data();
     void largeDamagedFileReadsQuickly();
     void readErrorKeepsTheLinesBefore();
+    void readsLineByLine_data();
+    void readsLineByLine();
+    void bigDamagedFileReadsInLittleMemory();
     void languageRows_data();
     void languageRows();
     void placesMainWindow_data();
@@ -143,6 +291,7 @@ void TestPrefsFile::largeDamagedFileReadsQuickly_data()
     QTest::newRow("lines of an unknown key") << QByteArray("Monaie :@: x\n").repeated(size / 13);
     QTest::newRow("impossible dates") << QByteArray("Date Launch :@: 2026-13-45 10:00:00\n").repeated(size / 36);
     QTest::newRow("the same date") << QByteArray("Date Launch :@: 2026-12-17 10:00:00\n").repeated(size / 36);
+    QTest::newRow("a different date on every line") << dateLines(size / 36);
 }
 
 void TestPrefsFile::largeDamagedFileReadsQuickly()
@@ -170,6 +319,119 @@ void TestPrefsFile::readErrorKeepsTheLinesBefore()
     lines.clear();
     QVERIFY(PrefsFile::readLines(whole, lines));
     QCOMPARE(lines.size(), 2);
+}
+
+// Rows read over the defaults (currency "euro", Base Org 14, Base Dest 0),
+// each through one read of the whole and through reads of a few bytes.
+void TestPrefsFile::readsLineByLine_data()
+{
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<QString>("monnaie");
+    QTest::addColumn<int>("baseOrg");
+    QTest::addColumn<int>("baseDest");
+    QTest::addColumn<QDateTime>("dateLaunch");
+    const qsizetype longest = 64 * 1024;
+    const QString euro = QStringLiteral("euro");
+    const QString livre = QStringLiteral("livre");
+    const QDateTime launch = defaults().dateLaunch;
+
+    // A damaged line is passed by: its key keeps what it had.
+    QTest::newRow("line of 64 KiB + 1 skipped, the lines around it read")
+        << "Base Org :@: 3\n" + currencyLine(longest + 1) + "\nBase Dest :@: 5\n" << euro << 3 << 5 << launch;
+    QTest::newRow("line of 64 KiB taken") << "Base Org :@: 3\n" + currencyLine(longest) + "\nBase Dest :@: 5\n"
+                                          << currencyValue(longest) << 3 << 5 << launch;
+    QTest::newRow("line of 64 KiB ended by CR LF taken")
+        << "Base Org :@: 3\r\n" + currencyLine(longest) + "\r\nBase Dest :@: 5\r\n" << currencyValue(longest) << 3 << 5
+        << launch;
+    QTest::newRow("a CR that is not part of the line end counts")
+        << currencyLine(longest) + "\r\r\nBase Dest :@: 5\n" << euro << 14 << 5 << launch;
+    QTest::newRow("line of 64 KiB + 1 without a final line end skipped")
+        << "Base Org :@: 3\n" + currencyLine(longest + 1) << euro << 3 << 0 << launch;
+    QTest::newRow("line of 64 KiB without a final line end taken")
+        << "Base Org :@: 3\n" + currencyLine(longest) << currencyValue(longest) << 3 << 0 << launch;
+    QTest::newRow("the limit counts bytes, not characters")
+        << "Monnaie :@: " + QByteArray("\xC3\xA9").repeated((longest - 12) / 2) + "x\nBase Org :@: 3\n"
+        << euro << 3 << 0 << launch;
+    QTest::newRow("bytes that are not UTF-8 count")
+        << "Base Org :@: 3\n" + currencyLine(longest + 1, '\xff') + "\n" << euro << 3 << 0 << launch;
+    QTest::newRow("an earlier good line stands")
+        << "Monnaie :@: livre\n" + currencyLine(longest + 1) + "\nBase Org :@: 3\n" << livre << 3 << 0 << launch;
+    QTest::newRow("a later good line wins")
+        << currencyLine(longest + 1) + "\nMonnaie :@: livre\n" << livre << 14 << 0 << launch;
+    QTest::newRow("long lines of other keys and of no key skipped")
+        << "Base Org :@: 3\nBase Org :@: " + QByteArray(longest, '9') + "\n" + QByteArray(1024 * 1024, 'z')
+               + "\nBase Dest :@: 5"
+        << euro << 3 << 5 << launch;
+
+    // Lines of normal length read as they always have.
+    QTest::newRow("last value of a repeated key wins")
+        << QByteArray("Monnaie :@: a\nBase Org :@: 3\nMonnaie :@: livre\nBase Org :@: 4\n") << livre << 4 << 0
+        << launch;
+    QTest::newRow("no final line end") << QByteArray("Base Org :@: 3\nMonnaie :@: livre") << livre << 3 << 0 << launch;
+    QTest::newRow("a CR alone ends no line")
+        << QByteArray("Monnaie :@: a\rBase Org :@: 7\n") << QStringLiteral("a\rBase Org :@: 7") << 14 << 0 << launch;
+    QTest::newRow("final CR without LF dropped")
+        << QByteArray("Base Org :@: 3\r\nMonnaie :@: livre\r") << livre << 3 << 0 << launch;
+    QTest::newRow("bad byte between CR and LF dropped, then the CR")
+        << QByteArray("Monnaie :@: livre\r\xC3\nBase Org :@: 3\n") << livre << 3 << 0 << launch;
+    QTest::newRow("byte-order mark skipped at the start, a character elsewhere")
+        << QByteArray("\xEF\xBB\xBF" "Base Org :@: 3\n\xEF\xBB\xBF" "Base Dest :@: 5\n") << euro << 3 << 0 << launch;
+    QTest::newRow("two-byte character and repaired key")
+        << QByteArray("Mon\xFFnaie :@: \xC3\xA9" "cu\nBase Org :@: 3\n") << QStringLiteral("\u00e9" "cu") << 3 << 0
+        << launch;
+
+    // A key that may refuse a value: the last value it takes wins, however
+    // many lines come after it or before it.
+    const QByteArray badDates = QByteArray(dateLines(20000)).replace("-01-", "-13-");   // all different
+    const auto date = [](int minute) {
+        return QDateTime::fromString(QString::fromLatin1(dateText(minute)), QStringLiteral("yyyy-MM-dd HH:mm:ss"));
+    };
+    QTest::newRow("a good date stands behind many bad ones")
+        << "Date Launch :@: " + dateText(7) + '\n' + badDates << euro << 14 << 0 << date(7);
+    QTest::newRow("the last of many good dates wins") << dateLines(20000) + badDates.left(1000) << euro << 14 << 0
+                                                      << date(19999);
+}
+
+void TestPrefsFile::readsLineByLine()
+{
+    QFETCH(QByteArray, input);
+    QFETCH(QString, monnaie);
+    QFETCH(int, baseOrg);
+    QFETCH(int, baseDest);
+    QFETCH(QDateTime, dateLaunch);
+    QVERIFY(dateLaunch.isValid());
+    for (const qint64 most : {qint64(0), qint64(1), qint64(7), qint64(4093)}) {
+        QBuffer whole(&input);
+        TrickleDevice trickle(input, most);
+        QIODevice& device = most == 0 ? static_cast<QIODevice&>(whole) : trickle;
+        QVERIFY(device.open(QIODevice::ReadOnly));
+        const PrefsFile::Settings s = readFrom(device);
+        const QString how =
+            most == 0 ? QStringLiteral(" (read whole)") : QStringLiteral(" (read %1 bytes at a time)").arg(most);
+        QVERIFY2(s.monnaie == monnaie, qPrintable(s.monnaie.left(40) + how));
+        QVERIFY2(s.baseOrg == baseOrg, qPrintable(QString::number(s.baseOrg) + how));
+        QVERIFY2(s.baseDest == baseDest, qPrintable(QString::number(s.baseDest) + how));
+        QVERIFY2(s.dateLaunch == dateLaunch, qPrintable(s.dateLaunch.toString(Qt::ISODate) + how));
+        QCOMPARE(s.centime, QStringLiteral("centime"));
+    }
+}
+
+// A 64 MiB currency line between good ones: the reader holds a few of its
+// pieces at a time, never the line nor the file.
+void TestPrefsFile::bigDamagedFileReadsInLittleMemory()
+{
+    MadeUpFile file("Base Org :@: 3\nMonnaie :@: ", 'x', 64 * 1024 * 1024, "\nCentime :@: cent\n");
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QStringList lines;
+    QVERIFY(PrefsFile::readLines(file, lines));
+    const qint64 held = file.mostHeld();
+    QVERIFY2(held < 4 * 1024 * 1024, qPrintable(QStringLiteral("held %1 bytes").arg(held)));
+
+    PrefsFile::Settings s = defaults();
+    PrefsFile::apply(s, lines);
+    QCOMPARE(s.monnaie, QStringLiteral("euro"));
+    QCOMPARE(s.baseOrg, 3);
+    QCOMPARE(s.centime, QStringLiteral("cent"));
 }
 
 void TestPrefsFile::languageRows_data()
