@@ -16,6 +16,7 @@
 // list's own size (its memoryBytes()).
 //
 // ZV_BENCH_DIR chooses the folder of the files (default: the current folder).
+#include "bench_memory.h"
 #include "prime_file.h"
 
 #include <benchmark/benchmark.h>
@@ -88,25 +89,6 @@ const std::string& fileBytes()
         return text;
     }();
     return bytes;
-}
-
-// A size line of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
-long statusKiB(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    }
-    return -1;
-}
-
-// Lets the next peak be measured from the current size on.
-void resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
 }
 
 void BM_SavePrimeFile(benchmark::State& state)

@@ -16,6 +16,7 @@
 // loading, exit) is a cost the engine, called in-process, never pays. The
 // Time column of these benchmarks is the engine's CPU time per iteration
 // (manual time); the counters give both sides per iteration and their ratio.
+#include "bench_memory.h"
 #include "parallel_sieve.h"
 #include "primes.h"
 #include "ticks.h"
@@ -66,25 +67,6 @@ std::uint64_t programCap()
 {
     static const std::uint64_t cap = engines::defaultPrimeListCap();
     return cap;
-}
-
-// A size line of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
-long statusKiB(const std::string& key)
-{
-    std::ifstream status("/proc/self/status");
-    std::string line;
-    while (std::getline(status, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    }
-    return -1;
-}
-
-// Lets the next peak be measured from the current size on.
-void resetPeak()
-{
-    std::ofstream clear("/proc/self/clear_refs");
-    clear << "5";
 }
 
 // The 10 000 random twelve-digit numbers of every factorization figure.

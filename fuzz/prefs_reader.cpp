@@ -10,6 +10,7 @@
 #include "fncts_text.h"
 #include "fuzz_check.h"
 #include "prefs_file.h"
+#include "trickle_device.h"
 
 namespace {
 
@@ -27,26 +28,6 @@ PrefsFile::Settings defaults()
     s.monnaie = QStringLiteral("euro");
     return s;
 }
-
-// Bytes handed out at most a few at a time.
-class TrickleDevice final : public QIODevice {
-public:
-    TrickleDevice(const QByteArray& bytes, qint64 most) : bytes_(bytes), most_(most) {}
-    qint64 size() const override { return bytes_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min({maxSize, most_, bytes_.size() - pos()});
-        std::copy_n(bytes_.constData() + pos(), count, data);
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    const QByteArray& bytes_;
-    qint64 most_;
-};
 
 PrefsFile::Settings readFrom(QIODevice& device)
 {
@@ -118,7 +99,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FUZZ_CHECK(PrefsFile::write(read(saved)) == saved);
 
     FUZZ_CHECK(PrefsFile::write(model(bytes)) == saved);
-    TrickleDevice trickle(bytes, 1 + static_cast<qint64>(size % 7));
+    TestSupport::TrickleDevice trickle(bytes, 1 + static_cast<qint64>(size % 7));
     FUZZ_CHECK(PrefsFile::write(readFrom(trickle)) == saved);
 
     if (bytes.contains('\x01')) {

@@ -13,6 +13,7 @@
 #include "failing_device.h"
 #include "fakes.h"
 #include "prefs_file.h"
+#include "trickle_device.h"
 
 #if defined(__SANITIZE_ADDRESS__)
 #define HEAP_UNDER_ASAN 1
@@ -68,27 +69,6 @@ PrefsFile::Settings read(QByteArray bytes, PrefsFile::Settings s = defaults())
     buffer.open(QIODevice::ReadOnly);
     return readFrom(buffer, s);
 }
-
-// Bytes handed out at most a few at a time, as a slow device would: a line
-// end, a character or a separator may fall across any two reads.
-class TrickleDevice final : public QIODevice {
-public:
-    TrickleDevice(QByteArray bytes, qint64 most) : bytes_(std::move(bytes)), most_(most) {}
-    qint64 size() const override { return bytes_.size(); }
-
-protected:
-    qint64 readData(char* data, qint64 maxSize) override
-    {
-        const qint64 count = std::min({maxSize, most_, bytes_.size() - pos()});
-        std::copy_n(bytes_.constData() + pos(), count, data);
-        return count;
-    }
-    qint64 writeData(const char*, qint64) override { return -1; }
-
-private:
-    QByteArray bytes_;
-    qint64 most_;
-};
 
 // The bytes the program has taken from the heap and not given back.
 qint64 heapInUse()
@@ -402,7 +382,7 @@ void TestPrefsFile::readsLineByLine()
     QVERIFY(dateLaunch.isValid());
     for (const qint64 most : {qint64(0), qint64(1), qint64(7), qint64(4093)}) {
         QBuffer whole(&input);
-        TrickleDevice trickle(input, most);
+        TestSupport::TrickleDevice trickle(input, most);
         QIODevice& device = most == 0 ? static_cast<QIODevice&>(whole) : trickle;
         QVERIFY(device.open(QIODevice::ReadOnly));
         const PrefsFile::Settings s = readFrom(device);
