@@ -329,7 +329,8 @@ struct Reader::State {
     engines::PrimeList primes;
     std::unique_ptr<ExpectedPrimes> expected = std::make_unique<ExpectedPrimes>();
     std::uint64_t countRead = 0;
-    bool notPrimes = false;
+    // A number read was not the prime expected: the list ends before it.
+    bool broken = false;
 
     std::uint64_t step = 0;
     std::uint64_t untilUpdate = 0;
@@ -367,11 +368,12 @@ struct Reader::State {
         primes.clear();
         expected = std::make_unique<ExpectedPrimes>();
         countRead = 0;
-        notPrimes = false;
+        broken = false;
     }
 
-    // Whether the reading can stop: the numbers are known not to be the primes.
-    bool decided() const { return notPrimes && !firstLine; }
+    // Whether the reading can stop: the list has ended, and the first line
+    // can no longer turn out to be a header that starts it afresh.
+    bool decided() const { return broken && !firstLine; }
 
     void number(std::uint64_t v)
     {
@@ -381,10 +383,10 @@ struct Reader::State {
         }
         --untilUpdate;
         ++countRead;
-        if (notPrimes)
+        if (broken)
             return;
         if (v != expected->next()) {
-            notPrimes = true;
+            broken = true;
             return;
         }
         primes.push_back(v);
@@ -544,7 +546,7 @@ bool Reader::feed(const char* data, std::size_t size)
             }
             if (q < end && v != 0 && (*q == '\t' || *q == '\n')) {
                 s.number(v);
-                if (s.notPrimes)
+                if (s.broken)
                     return false;
                 p = q + 1;
                 continue;
@@ -568,16 +570,16 @@ ReadResult Reader::finish()
     s.pending = 0;
     s.character('\n');
 
+    // The primes kept are those before the first break; four of them mean
+    // that the numbers began 2, 3, 5, 7.
     ReadResult result;
     result.countRead = s.countRead;
-    if (s.notPrimes)
-        result.outcome = ReadOutcome::NotPrimes;
+    if (s.primes.size() >= 4)
+        result.outcome = ReadOutcome::Valid;
     else if (s.countRead == 0)
         result.outcome = ReadOutcome::NothingRead;
-    else if (s.countRead < 4)
-        result.outcome = ReadOutcome::NotPrimes;
     else
-        result.outcome = ReadOutcome::Valid;
+        result.outcome = ReadOutcome::NotPrimes;
     if (result.outcome == ReadOutcome::Valid)
         result.primes.swap(s.primes);
     return result;

@@ -13,10 +13,15 @@
 // that cannot belong to UTF-8 are dropped first; "\r\n" ends a line as "\n"
 // does. A field's value is the decimal number at its start
 // after any blanks; one beyond 64 bits reads as the largest 64-bit value.
-// The numbers read are kept only when they are exactly the primes from 2 up to
-// the last of them, at least four: anything else would make the engines loop
-// or lie. The check runs against a sieve while reading, so a file that fails
-// it is not read further.
+// Only the primes from 2 in order ever reach the list: anything else would make
+// the engines loop or lie. A file whose first four numbers are 2, 3, 5, 7
+// gives the primes up to the last number before the first one that breaks the
+// run (out of order, not a prime, a prime left out, a number repeated or cut
+// short, a smaller one added after the list), so that a file damaged after
+// its start still gives all its good primes; one that does not begin so gives
+// none. The check runs against a sieve while reading, and the reading stops
+// at the first break (once the first line, which may yet prove a header, has
+// ended).
 //
 // Reading and writing touch no widget and no timer: they run on any thread
 // and tell their progress through atomics that the interface polls.
@@ -44,16 +49,16 @@ struct Progress {
 inline constexpr std::uint64_t maximumWithoutHeader = 200'000;
 
 enum class ReadOutcome {
-    Valid,       // the primes from 2 up to the last number read, at least four
+    Valid,       // numbers beginning 2, 3, 5, 7: the primes before the first break, at least four
     NothingRead, // no number at all (an empty file, a header alone, text)
-    NotPrimes,   // numbers, but not that list
+    NotPrimes,   // numbers, but fewer than four or not beginning 2, 3, 5, 7
     ReadError,   // the file could not be opened or read, or is no regular file
 };
 
 struct ReadResult {
     ReadOutcome outcome = ReadOutcome::NothingRead;
-    engines::PrimeList primes;   // the file's list when Valid; nothing to keep otherwise
-    std::uint64_t countRead = 0; // numbers read before the outcome was known
+    engines::PrimeList primes;   // the primes kept when Valid; nothing to keep otherwise
+    std::uint64_t countRead = 0; // numbers read before the outcome was known, a breaking one included
 };
 
 // The reader, fed with the file's bytes in pieces of any size.

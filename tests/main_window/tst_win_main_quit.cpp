@@ -47,6 +47,8 @@ private slots:
     void leavesAPrimeFileThatCouldNotBeReadAlone_data();
     void leavesAPrimeFileThatCouldNotBeReadAlone();
     void leavesANamedPipeAtThePrimeFilesPlaceAlone();
+    void keepsADamagedPrimeFilesGoodPrimesAndTheFile_data();
+    void keepsADamagedPrimeFilesGoodPrimesAndTheFile();
 
 private:
     std::unique_ptr<StartedProgram> program_;
@@ -493,6 +495,79 @@ void TstWinMainQuit::leavesANamedPipeAtThePrimeFilesPlaceAlone()
     QCOMPARE(runUntilQuit(), 0);
     QVERIFY(program_->seams.dialogs.messages.isEmpty());
     QVERIFY(pipe.stillThere());
+    QVERIFY(prefsText().contains(QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)
+                                 + QLatin1Char('\n')));
+}
+
+void TstWinMainQuit::keepsADamagedPrimeFilesGoodPrimesAndTheFile_data()
+{
+    // The primes to a thousand (168) as the program writes them, ten to a line.
+    std::vector<std::uint64_t> primes;
+    primesieve::generate_primes(1000, &primes);
+    const auto fileText = [](const std::vector<std::uint64_t>& numbers) {
+        QByteArray text = "Nombre de Nombres Premiers : " + QByteArray::number(qulonglong(numbers.size())) + "\n";
+        for (std::size_t i = 0; i < numbers.size(); ++i)
+            text += QByteArray::number(qulonglong(numbers[i])) + (i % 10 == 9 ? "\n" : "\t");
+        return text.endsWith('\t') ? text.chopped(1) + "\n" : text;
+    };
+    const QByteArray whole = fileText(primes);
+
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<int>("kept");
+    QTest::newRow("cut in a number") << whole.left(whole.indexOf("\t997\n") + 3) << 167;   // ends "…\t99"
+    QTest::newRow("a number appended") << whole + "12345\n" << 168;
+    std::vector<std::uint64_t> damaged = primes;
+    damaged[100] = 549;   // 9 × 61, where 547 stands
+    QTest::newRow("a composite") << fileText(damaged) << 100;
+    damaged = primes;
+    damaged.erase(damaged.begin() + 100);
+    QTest::newRow("a prime missing") << fileText(damaged) << 100;
+    damaged = primes;
+    damaged.insert(damaged.begin() + 100, primes[100]);
+    QTest::newRow("a duplicate") << fileText(damaged) << 101;
+}
+
+// A prime file damaged after its start (an interrupted copy, a number added by
+// hand) gives its primes up to the first fault, without a question, and they
+// count as loaded: the quit has nothing new to offer. With every question
+// answered by its default button, the file stays byte for byte as it was.
+void TstWinMainQuit::keepsADamagedPrimeFilesGoodPrimesAndTheFile()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(int, kept);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+    writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"),
+                QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)});
+    // Every question, at start-up and at the quit, answered by its default button.
+    auto& dialogs = program_->seams.dialogs;
+    dialogs.defaultAnswer = 1;
+    window_ = program_->start();
+    QStringList askedAtStart;
+    for (const auto& message : std::as_const(dialogs.messages))
+        askedAtStart.append(message.text);
+    const int beepsAtStart = program_->seams.beeper.count();
+    const std::vector<std::uint64_t> listed = TestSupport::listOf(window_->Nbres_Premiers());
+    const std::uint64_t loaded = window_->Calculation().Nb_NbrePcharg();
+
+    dialogs.messages.clear();
+    QVERIFY(!window_->close());
+    QCOMPARE(runUntilQuit(), 0);
+
+    QCOMPARE(contents(path), text);
+    QCOMPARE(askedAtStart, QStringList());
+    QCOMPARE(beepsAtStart, 0);
+    std::vector<std::uint64_t> expected;
+    primesieve::generate_n_primes(kept, &expected);
+    QCOMPARE(listed, expected);
+    QCOMPARE(loaded, std::uint64_t(kept));
+    QVERIFY(dialogs.messages.isEmpty());
     QVERIFY(prefsText().contains(QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)
                                  + QLatin1Char('\n')));
 }

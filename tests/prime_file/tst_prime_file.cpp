@@ -1,7 +1,7 @@
-// The prime file as data: fixture files read and written, a list that is not
-// exactly the primes never kept, only a regular file read, saves that fail for
-// real leaving the old file whole, and a round trip of the primes up to ten
-// million.
+// The prime file as data: fixture files read and written, a damaged list kept
+// up to its first fault and no further, only a regular file read, saves that
+// fail for real leaving the old file whole, and a round trip of the primes up
+// to ten million.
 #include <QBuffer>
 #include <QCoreApplication>
 #include <QDir>
@@ -9,6 +9,7 @@
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
+#include <algorithm>
 #include <atomic>
 #include <csignal>
 #include <optional>
@@ -105,6 +106,18 @@ QString casePath(const QString& kind, const QString& name, const QString& file)
     return QFINDTESTDATA(QStringLiteral("data/%1/%2/%3").arg(kind, name, file));
 }
 
+// The numbers in the file's written form, ten to a line, under a header.
+QByteArray fileText(const std::vector<std::uint64_t>& numbers)
+{
+    QByteArray text = label + " : " + QByteArray::number(static_cast<qulonglong>(numbers.size())) + "\n";
+    for (std::size_t i = 0; i < numbers.size(); ++i) {
+        if (i != 0)
+            text += i % 10 == 0 ? '\n' : '\t';
+        text += QByteArray::number(static_cast<qulonglong>(numbers[i]));
+    }
+    return text + "\n";
+}
+
 } // namespace
 
 class TstPrimeFile : public QObject {
@@ -113,6 +126,8 @@ class TstPrimeFile : public QObject {
 private slots:
     void readsFixtures_data();
     void readsFixtures();
+    void keepsThePrimesBeforeTheFirstFault_data();
+    void keepsThePrimesBeforeTheFirstFault();
     void writesFixtures_data();
     void writesFixtures();
     void readsOnlyARegularFile_data();
@@ -148,6 +163,65 @@ void TstPrimeFile::readsFixtures()
             break;
     }
     QCOMPARE(described(reader.finish(), byteProgress), expected);
+}
+
+void TstPrimeFile::keepsThePrimesBeforeTheFirstFault_data()
+{
+    // The primes to two million: more text than the reader takes in one piece,
+    // and a fault in the second piece, past the sieve's first batches.
+    const std::vector<std::uint64_t> primes = elements(primesUpTo(2'000'000));
+    const QByteArray whole = fileText(primes);
+    QVERIFY(whole.size() > (1 << 20));
+    const std::size_t at = 140'003;   // inside a line, between two TABs
+
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<std::size_t>("kept");
+
+    // Cut inside the number at index `at`, as an interrupted copy leaves a file.
+    const qsizetype numberStart = whole.indexOf("\t" + QByteArray::number(static_cast<qulonglong>(primes[at])) + "\t") + 1;
+    QTest::newRow("cut in a number") << whole.left(numberStart + 3) << at;
+    QTest::newRow("a number appended") << whole + "12345\n" << primes.size();
+    std::vector<std::uint64_t> damaged = primes;
+    damaged[at] += 1;
+    QTest::newRow("a composite") << fileText(damaged) << at;
+    damaged = primes;
+    damaged.erase(damaged.begin() + at);
+    QTest::newRow("a prime missing") << fileText(damaged) << at;
+    damaged = primes;
+    damaged.insert(damaged.begin() + at, primes[at]);
+    QTest::newRow("a duplicate") << fileText(damaged) << at + 1;
+}
+
+void TstPrimeFile::keepsThePrimesBeforeTheFirstFault()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(std::size_t, kept);
+    std::vector<std::uint64_t> expected = elements(primesUpTo(2'000'000));
+    expected.resize(kept);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("primes.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+    PrimeFile::Progress progress;
+    const PrimeFile::ReadResult fromFile = PrimeFile::read(path, progress);
+    QCOMPARE(outcomeName(fromFile.outcome), QStringLiteral("Valid"));
+    QCOMPARE(fromFile.primes.size(), kept);
+    QVERIFY(elements(fromFile.primes) == expected);
+
+    // Seven bytes at a time: pieces end inside numbers, before and after the fault.
+    PrimeFile::Progress pieceProgress;
+    PrimeFile::Reader reader(pieceProgress);
+    for (qsizetype i = 0; i < text.size(); i += 7) {
+        if (!reader.feed(text.constData() + i, static_cast<std::size_t>(std::min<qsizetype>(7, text.size() - i))))
+            break;
+    }
+    const PrimeFile::ReadResult inPieces = reader.finish();
+    QCOMPARE(outcomeName(inPieces.outcome), QStringLiteral("Valid"));
+    QVERIFY(elements(inPieces.primes) == expected);
 }
 
 void TstPrimeFile::writesFixtures_data()

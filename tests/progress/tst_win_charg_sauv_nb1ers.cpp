@@ -325,8 +325,12 @@ void TstWinChargSauvNb1ers::loads_data()
     QTest::newRow("begins with 3, save there") << "begins_with_3" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
     QTest::newRow("begins with 3, do not save") << "begins_with_3" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
     QTest::newRow("fewer than four") << "fewer_than_four" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
-    for (const char* unsound : {"gap", "duplicate", "even_number", "a_one", "unordered"})
-        QTest::newRow(unsound) << unsound << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
+    QTest::newRow("a_one") << "a_one" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
+    // Begun 2, 3, 5, 7: the primes before the fault, as a valid load.
+    for (const char* damaged : {"gap", "duplicate", "unordered"})
+        QTest::newRow(damaged) << damaged << 1 << seed << std::uint64_t{4} << 0 << QString() << true;
+    QTest::newRow("even_number") << "even_number" << 1 << Primes{2, 3, 5, 7, 11} << std::uint64_t{5} << 0 << QString()
+                                 << true;
 }
 
 void TstWinChargSauvNb1ers::loads()
