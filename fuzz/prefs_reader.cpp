@@ -3,9 +3,15 @@
 // must also come to what its rules give on the whole text at once, whatever
 // the size of the pieces it is handed. A byte 01 stands for a run of nearly
 // 64 KiB, so that short inputs reach the longest line taken and beyond.
+//
+// Dates are local times, read in a zone that the input picks among a few where
+// the clocks skip or repeat an hour, skip a midnight or a whole day; each line
+// of the input is also read as a date and must come out as Qt's parser of its
+// form reads it.
 #include <QBuffer>
 #include <QStringList>
 #include <algorithm>
+#include <ctime>
 
 #include "fncts_text.h"
 #include "fuzz_check.h"
@@ -17,6 +23,56 @@ namespace {
 constexpr qsizetype longestLine = 64 * 1024;
 constexpr qsizetype runSize = longestLine - 64;
 constexpr int mostRuns = 2;
+
+const char* const zones[] = {"UTC", "Europe/Paris", "America/Sao_Paulo", "Pacific/Apia", "Australia/Lord_Howe"};
+
+void setZone(const char* zone)
+{
+    qputenv("TZ", zone);
+    tzset();
+}
+
+// The date rule read plainly: a text as long as one of the forms, with digits
+// where the form has them and its separators elsewhere, is what Qt's parser
+// of that form makes of it; any other text is no date.
+QDateTime modelDate(const QString& value)
+{
+    static const QString forms[] = {QStringLiteral("yyyy-MM-dd"), QStringLiteral("yyyy-MM-dd HH:mm"),
+                                    QStringLiteral("yyyy-MM-dd HH:mm:ss")};
+    for (const QString& form : forms) {
+        if (value.size() != form.size())
+            continue;
+        for (qsizetype i = 0; i < form.size(); ++i) {
+            const bool digit = form.at(i).isLetter();
+            const QChar c = value.at(i);
+            if (digit ? c < QLatin1Char('0') || c > QLatin1Char('9') : c != form.at(i))
+                return {};
+        }
+        return QDateTime::fromString(value, form);
+    }
+    return {};
+}
+
+void checkDates(const QByteArray& bytes)
+{
+    QStringList values = Fncts::DecodeText(bytes, QStringLiteral("UTF-8")).split(QLatin1Char('\n'));
+    for (QString& value : values) {
+        if (value.endsWith(QLatin1Char('\r')))
+            value.chop(1);
+        const qsizetype at = value.indexOf(QLatin1String(" :@: "));
+        if (at >= 0)
+            value = value.mid(at + 5);
+        PrefsFile::Settings s;
+        PrefsFile::apply(s, {QStringLiteral("Date Launch :@: ") + value});
+        const QDateTime expected = modelDate(value);
+        FUZZ_CHECK(s.dateLaunch.isValid() == expected.isValid());
+        if (expected.isValid()) {
+            FUZZ_CHECK(s.dateLaunch.date() == expected.date() && s.dateLaunch.time() == expected.time());
+            FUZZ_CHECK(s.dateLaunch.offsetFromUtc() == expected.offsetFromUtc());
+            FUZZ_CHECK(s.dateLaunch.toMSecsSinceEpoch() == expected.toMSecsSinceEpoch());
+        }
+    }
+}
 
 PrefsFile::Settings defaults()
 {
@@ -93,6 +149,8 @@ QByteArray withRuns(const QByteArray& bytes)
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     const QByteArray bytes(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
+    setZone(zones[size % std::size(zones)]);
+    checkDates(bytes);
     const PrefsFile::Settings first = read(bytes);
     const QByteArray saved = PrefsFile::write(first);
     FUZZ_CHECK(saved.count('\n') == 20);

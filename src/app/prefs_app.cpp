@@ -52,7 +52,8 @@ bool App::PrefsCharger()
     PrefsFile::Settings s;
     s.dateLaunch = Fncts::MemeDate(DateDuJour);
     s.winNBP = {-1, -1, WinNBP[2], WinNBP[3]};
-    s.langue = Localisation::A_LangLoc();
+    const QString defaultLanguage = Localisation::A_LangLoc();
+    s.langue = defaultLanguage;
     s.monnaie = Localisation::Txt_Monnaie();
     s.centime = Localisation::Txt_Centime();
     s.monnaies = Localisation::Txt_Monnaies();
@@ -89,8 +90,10 @@ bool App::PrefsCharger()
     // A file edited by hand may hold no sensible count per line: keep 10 then.
     if (s.nbPparLigne < 1)
         s.nbPparLigne = 10;
+    // An unknown code leaves the default language in place, as a row out of
+    // range leaves a base popup on its default.
     const int languageRow = PrefsFile::languageRow(s.langue);
-    main->applySettings(s, languageRow);
+    main->applySettings(s, languageRow >= 0 ? languageRow : PrefsFile::languageRow(defaultLanguage));
     if (languageRow < 0)
         Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("PrefsCharger, LangNbreLettr = '") + s.langue
                                                + QLatin1Char('\'')));

@@ -61,12 +61,10 @@ const char* dateTimeFormat(qsizetype length)
     }
 }
 
-// Whether the text has the digits and separators of its form at their places
-// and names a real day and time: Qt's date parser, slow on a flood of lines,
-// then only confirms.
-bool looksLikeDateTime(const QString& value, const char* format)
+// The fields of a date in one of those forms, absent ones 0; false when the
+// text does not have the digits and separators of its form at their places.
+bool readDateFields(const QString& value, const char* format, int (&fields)[6])
 {
-    int fields[6] = {0, 0, 0, 0, 0, 0};
     int field = 0;
     for (qsizetype i = 0; i < value.size(); ++i) {
         const QChar c = value.at(i);
@@ -81,14 +79,31 @@ bool looksLikeDateTime(const QString& value, const char* format)
             return false;
         }
     }
-    return QDate::isValid(fields[0], fields[1], fields[2]) && QTime::isValid(fields[3], fields[4], fields[5]);
+    return true;
 }
 
+// The local date and time the text names, as Qt's parser of its form reads
+// it. The parser costs far more than the quick look at the fields, so a flood
+// of lines that it would refuse one by one must not reach it.
 QDateTime readDateTime(const QString& value)
 {
     const char* format = dateTimeFormat(value.size());
-    if (!format || !looksLikeDateTime(value, format))
+    int fields[6] = {0, 0, 0, 0, 0, 0};
+    if (!format || !readDateFields(value, format, fields))
         return {};
+    const QDate date(fields[0], fields[1], fields[2]);
+    const QTime time(fields[3], fields[4], fields[5]);
+    if (!date.isValid() || !time.isValid())
+        return {};
+    // A time the clocks skipped here, which the parser refuses too. A day
+    // written alone is not judged so: when its midnight was skipped, the
+    // parser moves to a time of that day that exists.
+    if (value.size() > 10 && !QDateTime(date, time).isValid())
+        return {};
+    // Where the clocks went back, a time names two moments, and which one the
+    // parser reads is its own rule: the date taken is the parser's. A key's
+    // lines are judged from the latest back up to the first date taken, so
+    // the parser reads that one only.
     return QDateTime::fromString(value, QLatin1String(format));
 }
 

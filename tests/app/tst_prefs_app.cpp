@@ -29,7 +29,8 @@ private slots:
     void emptyFileIsNotFirstRun();
     void appliesStoredSettings();
     void roundTripThroughTheControls();
-    void unknownLanguageKeepsRowAndTells();
+    void unknownLanguageLeavesFrenchAndTells_data();
+    void unknownLanguageLeavesFrenchAndTells();
     void handEditedCountPerLineKeepsTen();
     void damagedCurrencyLineHealsAtQuit();
     void unreadableFileIsFirstRun_data();
@@ -218,14 +219,31 @@ void TestPrefsApp::roundTripThroughTheControls()
     QVERIFY(readPrefs().contains("\nFichier Nbres 1ers :@: " + Fncts::AbsPath_f(FolderItem(primes), true).toUtf8() + "\n"));
 }
 
-void TestPrefsApp::unknownLanguageKeepsRowAndTells()
+void TestPrefsApp::unknownLanguageLeavesFrenchAndTells_data()
 {
-    writePrefs("Langue Nombre Lettre :@: de\n");
+    QTest::addColumn<QByteArray>("lines");
+    QTest::addColumn<QString>("code");   // the code the message names
+    QTest::newRow("unknown code") << QByteArray("Langue Nombre Lettre :@: klingon\n") << "klingon";
+    QTest::newRow("empty code") << QByteArray("Langue Nombre Lettre :@: \n") << "";
+    QTest::newRow("a known code before it does not stand")
+        << QByteArray("Langue Nombre Lettre :@: en\nLangue Nombre Lettre :@: klingon\n") << "klingon";
+}
+
+// The popup starts from the design row "en": the reader's default must take
+// its place before an unknown code is refused, and it is the one written back.
+void TestPrefsApp::unknownLanguageLeavesFrenchAndTells()
+{
+    QFETCH(QByteArray, lines);
+    QFETCH(QString, code);
+    writePrefs(lines);
     QVERIFY(!app_->PrefsCharger());
-    QCOMPARE(window_->appliedLanguageRow, -1);
-    QCOMPARE(window_->controls.langue, QStringLiteral("en"));   // the popup keeps its row
+    QCOMPARE(window_->appliedLanguageRow, 1);
+    QCOMPARE(window_->controls.langue, QStringLiteral("fr"));
     QCOMPARE(fakes_->dialogs.messageBoxes,
-             QStringList{QStringLiteral("Error ! Please contact the authors.\nPrefsCharger, LangNbreLettr = 'de'")});
+             QStringList{"Error ! Please contact the authors.\nPrefsCharger, LangNbreLettr = '" + code + "'"});
+
+    app_->PrefsSauver(false);
+    QVERIFY(readPrefs().contains("\nLangue Nombre Lettre :@: fr\n"));
 }
 
 void TestPrefsApp::handEditedCountPerLineKeepsTen()

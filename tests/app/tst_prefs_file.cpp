@@ -7,7 +7,9 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <algorithm>
+#include <optional>
 #include <cstdio>
+#include <ctime>
 
 #include "cpu_time.h"
 #include "failing_device.h"
@@ -174,18 +176,66 @@ QByteArray dateLines(int count)
     return lines;
 }
 
+// Sets the zone of local time for the process (TZ) while it lives, and puts
+// back the one before.
+class LocalZone {
+public:
+    explicit LocalZone(const QByteArray& zone) : before_(qgetenv("TZ")), hadOne_(qEnvironmentVariableIsSet("TZ"))
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~LocalZone()
+    {
+        if (hadOne_)
+            qputenv("TZ", before_);
+        else
+            qunsetenv("TZ");
+        tzset();
+    }
+    LocalZone(const LocalZone&) = delete;
+    LocalZone& operator=(const LocalZone&) = delete;
+
+private:
+    QByteArray before_;
+    bool hadOne_;
+};
+
+// "Date Launch" lines at the given hour of the last Sunday of March, a
+// different one every second, year after year from 1981: in Paris the hour 2
+// of those days was skipped, the hour 3 was lived.
+QByteArray springForwardLines(int hour, int count)
+{
+    QByteArray lines;
+    lines.reserve(count * 36);
+    for (int i = 0; i < count; ++i) {
+        const int year = 1981 + i / 3600 % 57;
+        const QDate lastOfMarch(year, 3, 31);
+        const int day = 31 - lastOfMarch.dayOfWeek() % 7;
+        char text[40];
+        std::snprintf(text, sizeof text, "Date Launch :@: %04d-03-%02d %02d:%02d:%02d\n", year, day, hour, i / 60 % 60,
+                      i % 60);
+        lines += text;
+    }
+    return lines;
+}
+
 } // namespace
 
 class TestPrefsFile : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase();
     void readsOverDefaults_data();
     void readsOverDefaults();
     void writtenFormIsExact();
     void valueWithLineBreakStaysOnItsLine();
     void largeDamagedFileReadsQuickly_data();
     void largeDamagedFileReadsQuickly();
+    void datesReadAsQtParsesThem_data();
+    void datesReadAsQtParsesThem();
+    void skippedLocalTimesAreRefusedQuickly();
     void readErrorKeepsTheLinesBefore();
     void readsLineByLine_data();
     void readsLineByLine();
@@ -197,7 +247,15 @@ private slots:
 
 private:
     TestSupport::SeamFakes fakes_;
+    std::optional<LocalZone> paris_;
 };
+
+// Dates are local times: read them where the clocks skip and repeat an hour.
+void TestPrefsFile::initTestCase()
+{
+    paris_.emplace("Europe/Paris");
+    QVERIFY2(!QDateTime(QDate(2020, 3, 29), QTime(2, 30)).isValid(), "no time zone data for Europe/Paris");
+}
 
 // Each row reads a fixture over the defaults; the result is compared in the
 // file's written form, so every setting is checked at once.
@@ -283,6 +341,113 @@ void TestPrefsFile::largeDamagedFileReadsQuickly()
     QVERIFY2(took < 10000, qPrintable(QString::number(took)));
     QCOMPARE(s.monnaie, QStringLiteral("livre"));
     QCOMPARE(fakes_.beeper.count(), 0);
+}
+
+// Every date the reader takes is the one Qt's parser of its form reads, and
+// it refuses every date the parser refuses. The zone is Paris unless a row
+// names another.
+void TestPrefsFile::datesReadAsQtParsesThem_data()
+{
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<bool>("taken");
+    const QByteArray paris = "Europe/Paris";
+    const auto row = [&](const char* name, const char* value, bool taken, const QByteArray& zone) {
+        QTest::newRow(name) << QString::fromLatin1(value) << zone << taken;
+    };
+    row("day alone", "2024-03-10", true, paris);
+    row("minutes", "2024-03-10 12:34", true, paris);
+    row("seconds", "2024-03-10 12:34:56", true, paris);
+    row("leap day", "2024-02-29 10:00:00", true, paris);
+    row("leap day of a century year divisible by 400", "2000-02-29", true, paris);
+    row("no leap day in a common year", "2023-02-29 10:00:00", false, paris);
+    row("no leap day in a century year", "1900-02-29", false, paris);
+    row("day 31 of a 30-day month", "2024-04-31 10:00", false, paris);
+    row("month 13", "2024-13-01", false, paris);
+    row("month 0", "2024-00-10", false, paris);
+    row("day 0", "2024-03-00", false, paris);
+    row("last second of a day", "2024-03-10 23:59:59", true, paris);
+    row("24:00", "2024-03-10 24:00", false, paris);
+    row("24:00:00", "2024-03-10 24:00:00", false, paris);
+    row("minute 60", "2024-03-10 12:60", false, paris);
+    row("second 60", "2024-03-10 23:59:60", false, paris);
+    row("last second before the skipped hour", "2020-03-29 01:59:59", true, paris);
+    row("skipped hour, its start", "2020-03-29 02:00:00", false, paris);
+    row("skipped hour, minutes", "2020-03-29 02:30", false, paris);
+    row("skipped hour, its last second", "2020-03-29 02:59:59", false, paris);
+    row("first time after the skipped hour", "2020-03-29 03:00:00", true, paris);
+    row("the day of the skipped hour alone", "2020-03-29", true, paris);
+    row("skipped hour of a year to come", "2100-03-28 02:30:00", false, paris);
+    row("skipped hour of 1976", "1976-03-28 01:30:00", false, paris);
+    row("skipped hours of 1940", "1940-06-14 23:30:00", false, paris);
+    row("repeated hour, its start", "2020-10-25 02:00:00", true, paris);
+    row("repeated hour, minutes", "2020-10-25 02:30", true, paris);
+    row("first time after the repeated hour", "2020-10-25 03:00:00", true, paris);
+    row("the change from the mean time of Paris", "1911-03-11 00:00:00", true, paris);
+    row("year 0", "0000-01-01", false, paris);
+    row("first day of year 1", "0001-01-01 00:00:00", true, paris);
+    row("the last second of year 9999", "9999-12-31 23:59:59", true, paris);
+    row("just before 1970", "1969-12-31 23:59:59", true, paris);
+    row("past the 32-bit seconds", "2038-01-19 04:14:08", true, paris);
+    row("a form's length, not its separators", "2024/03/10", false, paris);
+    row("T between day and time", "2024-03-10T12:34:56", false, paris);
+    row("a blank ahead", " 2024-03-10 12:3", false, paris);
+    row("a sign in a field", "2024-+3-10", false, paris);
+    row("another length", "2024-03-10 12", false, paris);
+    row("the skipped hour elsewhere is lived", "2020-03-29 02:30:00", true, "UTC");
+    row("a half-hour skipped", "2020-10-04 02:15", false, "Australia/Lord_Howe");
+    row("skipped midnight, the day alone", "2018-11-04", true, "America/Sao_Paulo");
+    row("skipped midnight, with its time", "2018-11-04 00:30", false, "America/Sao_Paulo");
+    row("a skipped day", "2011-12-30", false, "Pacific/Apia");
+    row("the day after the skipped one", "2011-12-31", true, "Pacific/Apia");
+}
+
+void TestPrefsFile::datesReadAsQtParsesThem()
+{
+    QFETCH(QString, value);
+    QFETCH(QByteArray, zone);
+    QFETCH(bool, taken);
+    const LocalZone here(zone);
+    const QString format = value.size() == 10   ? QStringLiteral("yyyy-MM-dd")
+                           : value.size() == 16 ? QStringLiteral("yyyy-MM-dd HH:mm")
+                                                : QStringLiteral("yyyy-MM-dd HH:mm:ss");
+    const QDateTime parsed = QDateTime::fromString(value, format);
+    QCOMPARE(parsed.isValid(), taken);   // the row is what it says, and the zone is there
+
+    PrefsFile::Settings s = defaults();
+    s.dateLaunch = QDateTime();
+    PrefsFile::apply(s, {QStringLiteral("Date Launch :@: ") + value});
+    QCOMPARE(s.dateLaunch.isValid(), taken);
+    if (!taken)
+        return;
+    QCOMPARE(s.dateLaunch.timeSpec(), parsed.timeSpec());
+    QCOMPARE(s.dateLaunch.date(), parsed.date());
+    QCOMPARE(s.dateLaunch.time(), parsed.time());
+    QCOMPARE(s.dateLaunch.offsetFromUtc(), parsed.offsetFromUtc());
+    QCOMPARE(s.dateLaunch.toMSecsSinceEpoch(), parsed.toMSecsSinceEpoch());
+}
+
+// Refusing a date costs about what taking one does: a flood of local times
+// the clocks skipped reads nearly as quickly as one of times that were lived.
+void TestPrefsFile::skippedLocalTimesAreRefusedQuickly()
+{
+    const int count = 100000;   // 3.4 MiB
+    const QByteArray tail = "Monnaie :@: livre\n";
+    const QByteArray lived = springForwardLines(3, count) + tail;
+    const QByteArray skipped = springForwardLines(2, count) + tail;
+
+    double start = TestSupport::threadCpuMs();
+    PrefsFile::Settings s = read(lived);
+    const double livedMs = TestSupport::threadCpuMs() - start;
+    QCOMPARE(s.dateLaunch, QDateTime(QDate(2008, 3, 30), QTime(3, 46, 39)));
+
+    start = TestSupport::threadCpuMs();
+    s = read(skipped);
+    const double skippedMs = TestSupport::threadCpuMs() - start;
+    QCOMPARE(s.dateLaunch, defaults().dateLaunch);
+    QCOMPARE(s.monnaie, QStringLiteral("livre"));
+    QVERIFY2(skippedMs < 4 * livedMs + 100,
+             qPrintable(QStringLiteral("skipped times %1 ms, lived ones %2 ms").arg(skippedMs).arg(livedMs)));
 }
 
 void TestPrefsFile::readErrorKeepsTheLinesBefore()

@@ -5,6 +5,7 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QTest>
+#include <QTextEdit>
 
 #include "masked_line_edit.h"
 #include "radio_group.h"
@@ -36,6 +37,7 @@ private slots:
     void cleanupTestCase();
     void settingsReachTheControlsAndComeBack();
     void rowsOutOfRangeKeepTheDefaults();
+    void unknownLanguageLeavesTheWordsInFrench();
     void busyFlagReachesTheNineteenControls();
 
 private:
@@ -100,6 +102,25 @@ void TstWinMainSettings::rowsOutOfRangeKeepTheDefaults()
     QCOMPARE(mainForm(window).PopupMenuBaseDest->currentIndex(), 0);
     QCOMPARE(mainForm(window).RadGrp09AZ->selectedIndex(), 0);
     QCOMPARE(App::instance()->NbreNbPparLigne, std::int16_t(10));
+}
+
+// The popup's design row is "en": the reader's default language must stand
+// when the stored code is refused, in the words and in the file at quit.
+void TstWinMainSettings::unknownLanguageLeavesTheWordsInFrench()
+{
+    writePrefs({"Deja Envoye Don 03 :@: True", "Langue Nombre Lettre :@: klingon"});
+    WinMain* window = program_->start();
+    QCOMPARE(program_->seams.dialogs.messageBoxes,
+             QStringList{"Error ! Please contact the authors.\nPrefsCharger, LangNbreLettr = 'klingon'"});
+    QCOMPARE(mainForm(window).PopupMenuLg->currentText(), QStringLiteral("fr"));
+
+    QTest::keyClicks(mainForm(window).EditFieldNbre, QStringLiteral("21"));
+    QTRY_COMPARE(mainForm(window).TxtAreaLettres->toPlainText(), QStringLiteral("vingt et un euros zéro centime"));
+
+    QVERIFY(!window->close());   // the closing check writes the preferences
+    QVERIFY(prefsLines().contains(QStringLiteral("Langue Nombre Lettre :@: fr")));
+    QCOMPARE(runUntilQuit(), 0);
+    QCOMPARE(program_->seams.dialogs.messageBoxes.size(), 1);
 }
 
 void TstWinMainSettings::busyFlagReachesTheNineteenControls()
