@@ -1,6 +1,9 @@
-// The menu bar MenuBar1: File, Edit and Help, built once; the seven items that
-// the program answers itself are bound to App's handlers by item name.
+// The menu bar MenuBar1: File, Edit and Help. Its items are App's, made with
+// the first bar; the seven that the program answers itself are bound to App's
+// handlers by item name.
 #include <QAction>
+#include <QApplication>
+#include <QEvent>
 #include <QKeySequence>
 #include <QMenu>
 #include <QMenuBar>
@@ -43,13 +46,19 @@ QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
     return menu;
 }
 
+// Shows the item of that name in the menu. Its action is the owner's, made
+// by the first bar; a later bar (for a new main window) shows the same
+// action, with its keys, its handlers and its state.
 QAction* addItem(QObject* owner, QMenu* menu, const char* name, const QString& text,
                  const QKeySequence& shortcut = QKeySequence(), QAction::MenuRole role = QAction::NoRole)
 {
-    auto* action = new QAction(text, owner);
-    action->setObjectName(QLatin1String(name));
-    action->setShortcut(shortcut);
-    action->setMenuRole(role);
+    auto* action = owner->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly);
+    if (action == nullptr) {
+        action = new QAction(text, owner);
+        action->setObjectName(QLatin1String(name));
+        action->setShortcut(shortcut);
+        action->setMenuRole(role);
+    }
     menu->addAction(action);
     return action;
 }
@@ -70,13 +79,29 @@ QList<QKeySequence> withStandardKeys(QList<QKeySequence> keys, QKeySequence::Sta
     return keys;
 }
 
-void addSeparator(QObject* owner, QMenu* menu, const char* name)
+// A separator belongs to its menu and goes with it.
+void addSeparator(QMenu* menu, const char* name)
 {
-    auto* action = new QAction(owner);
-    action->setObjectName(QLatin1String(name));
-    action->setSeparator(true);
-    menu->addAction(action);
+    menu->addSeparator()->setObjectName(QLatin1String(name));
 }
+
+// Lets no key reach the items it watches while a modal window stands or a
+// popup (a menu, the list of a box) is open. Qt itself passes over an
+// application-wide key under a modal window, but not while a popup is open,
+// even one in that modal window.
+class WaitingKeyGuard final : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override
+    {
+        if (event->type() == QEvent::Shortcut
+            && (QApplication::activeModalWidget() != nullptr || QApplication::activePopupWidget() != nullptr))
+            return true;
+        return QObject::eventFilter(watched, event);
+    }
+};
 
 } // namespace
 
@@ -89,6 +114,7 @@ QMenuBar* App::MenuBar1()
 
 void App::buildMenuBar()
 {
+    const bool firstBar = menuItem(QStringLiteral("FichierQuitter")) == nullptr;
     auto* bar = new QMenuBar();
     bar->setObjectName(QStringLiteral("MenuBar1"));
     menuBar_ = bar;
@@ -96,43 +122,59 @@ void App::buildMenuBar()
     QMenu* file = addMenu(bar, "FichMenu", Localisation::Menu_Fichier());
     addItem(this, file, "FichChoixFichNbP", localised(Localisation::Menu_ChoiFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(this, file, "FichSauvFichNbP", localised(Localisation::Menu_SauvFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_S));
-    addSeparator(this, file, "UntitledSeparator0");
+    addSeparator(file, "UntitledSeparator0");
     QAction* exitItem = addItem(this, file, "FichierQuitter", QStringLiteral("&Quitter"), QKeySequence(), QAction::QuitRole);
-    // The desktop's quit key (Ctrl+Q) takes the item's road: the main window's
-    // closing check, with its questions.
-    exitItem->setShortcuts(withStandardKeys({}, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
-    connect(exitItem, &QAction::triggered, this, &App::quitRequested);
 
     QMenu* edit = addMenu(bar, "EditMenu", Localisation::Menu_Edit());
     QList<QAction*> editing;
     editing << addItem(this, edit, "EditUndo", QStringLiteral("&Annuler"), QKeySequence(Qt::CTRL | Qt::Key_Z));
-    addSeparator(this, edit, "UntitledSeparator");
+    addSeparator(edit, "UntitledSeparator");
     editing << addItem(this, edit, "EditCut", localised(Localisation::Menu_EditCut()), QKeySequence(Qt::CTRL | Qt::Key_X));
     editing << addItem(this, edit, "EditCopy", localised(Localisation::Menu_EditCopy()), QKeySequence(Qt::CTRL | Qt::Key_C));
     editing << addItem(this, edit, "EditPaste", localised(Localisation::Menu_EditPaste()), QKeySequence(Qt::CTRL | Qt::Key_V));
     editing << addItem(this, edit, "EditClear", localised(Localisation::Menu_EditClear()));
     editing << addItem(this, edit, "EditSelectAll", localised(Localisation::Menu_EditSelectAll()), QKeySequence(Qt::CTRL | Qt::Key_A));
-    addSeparator(this, edit, "UntitledSeparator0");
+    addSeparator(edit, "UntitledSeparator0");
     addItem(this, edit, "ApplePrefs", localised(Localisation::Menu_Preferences()), QKeySequence(Qt::CTRL | Qt::Key_Comma),
             QAction::PreferencesRole);
-    for (QAction* action : editing) {
-        const QString name = action->objectName();
-        connect(action, &QAction::triggered, this, [name] { EditMenu::run(name); });
-    }
 
     QMenu* help = addMenu(bar, "AideMenu", Localisation::Menu_Aide());
     QAction* helpItem = addItem(this, help, "AideAide", localised(Localisation::Menu_AideAide()));
-    // Ctrl+? shows first in the menu; the desktop's help key (F1) answers too.
-    helpItem->setShortcuts(withStandardKeys({QKeySequence(Qt::CTRL | Qt::Key_Question)}, QKeySequence::HelpContents,
-                                            QKeySequence(Qt::Key_F1)));
-    addSeparator(this, help, "UntitledSeparator2");
+    addSeparator(help, "UntitledSeparator2");
     addItem(this, help, "AppleAPropos", localised(Localisation::Menu_AppleApropos()), QKeySequence(),
             QAction::ApplicationSpecificRole);
     addItem(this, help, "AppleDon", localised(Localisation::Btn_FaireDon()), QKeySequence(),
             QAction::ApplicationSpecificRole);
-    addSeparator(this, help, "UntitledSeparator1");
+    addSeparator(help, "UntitledSeparator1");
     addItem(this, help, "AppleVMaJ", localised(Localisation::Menu_AppleVMaJ()), QKeySequence(),
             QAction::ApplicationSpecificRole);
+
+    if (firstBar) {
+        // The desktop's quit key (Ctrl+Q) takes the item's road: the main
+        // window's closing check, with its questions.
+        exitItem->setShortcuts(withStandardKeys({}, QKeySequence::Quit, QKeySequence(Qt::CTRL | Qt::Key_Q)));
+        connect(exitItem, &QAction::triggered, this, &App::quitRequested);
+        // Ctrl+? shows first in the menu; the desktop's help key (F1) answers too.
+        helpItem->setShortcuts(withStandardKeys({QKeySequence(Qt::CTRL | Qt::Key_Question)},
+                                                QKeySequence::HelpContents, QKeySequence(Qt::Key_F1)));
+        for (QAction* action : editing) {
+            const QString name = action->objectName();
+            connect(action, &QAction::triggered, this, [name] { EditMenu::run(name); });
+        }
+        // The bar sits in the main window, yet the File, Help and Preferences
+        // items serve the whole program: their keys answer from any of its
+        // windows, but never while a modal window stands, nor while a menu or
+        // a list is open (as the main window's keys never did), nor while the
+        // item is disabled (Qt fires no key of a disabled action). The Edit
+        // items keep to the main window: elsewhere their keys belong to the
+        // focused field.
+        auto* guard = new WaitingKeyGuard(this);
+        for (const char* name : {"FichChoixFichNbP", "FichSauvFichNbP", "FichierQuitter", "ApplePrefs", "AideAide"}) {
+            QAction* item = menuItem(QLatin1String(name));
+            item->setShortcutContext(Qt::ApplicationShortcut);
+            item->installEventFilter(guard);
+        }
+    }
 
     for (QMenu* menu : {file, edit, help}) {
         connect(menu, &QMenu::aboutToShow, this, &App::Event_MenuBarSelected);

@@ -60,6 +60,8 @@ private slots:
     void shortcutReachesHandlerOnlyWhenFree();
     void linuxKeysReachTheirItems_data();
     void linuxKeysReachTheirItems();
+    void aNewBarShowsTheSameItems();
+    void keysWaitWhileAMenuIsOpen();
     void helpMessageAndItsAnswers_data();
     void helpMessageAndItsAnswers();
     void donationRecordsThenOpensPage();
@@ -288,6 +290,55 @@ void TestMenuBar::linuxKeysReachTheirItems()
         QTest::keyClick(field, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(quit.count(), 2);
     }
+}
+
+// A new main window gets a new bar, showing the items that the first bar
+// made with their handlers and keys: each key reaches its item once.
+void TestMenuBar::aNewBarShowsTheSameItems()
+{
+    const QList<QAction*> items = app_->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly);
+    QAction* helpItem = app_->menuItem(QStringLiteral("AideAide"));
+    delete app_->MenuBar1();
+
+    QMainWindow window;
+    window.setMenuBar(app_->MenuBar1());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QCOMPARE(app_->findChildren<QAction*>(QString(), Qt::FindDirectChildrenOnly), items);
+    QCOMPARE(itemsOf(app_->MenuBar1(), 2).at(0), helpItem);
+    QSignalSpy quit(app_.get(), &App::quitRequested);
+    fakes_->dialogs.answers = {2};   // "Fermer"
+
+    QTest::keyClick(&window, Qt::Key_F1);
+    QTest::keyClick(&window, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(fakes_->dialogs.messages.size(), 1);
+    QCOMPARE(quit.count(), 1);
+}
+
+// While one of the bar's menus is open, the keys of the items reach nothing.
+void TestMenuBar::keysWaitWhileAMenuIsOpen()
+{
+    QMainWindow window;
+    window.setMenuBar(app_->MenuBar1());
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    QSignalSpy quit(app_.get(), &App::quitRequested);
+    fakes_->dialogs.answers = {2};   // "Fermer"
+    QMenu* help = app_->MenuBar1()->actions().at(2)->menu();
+    help->popup(window.geometry().center());
+    QTRY_COMPARE(QApplication::activePopupWidget(), help);
+
+    QTest::keyClick(help, Qt::Key_F1);
+    QTest::keyClick(help, Qt::Key_Q, Qt::ControlModifier);
+    QVERIFY(fakes_->dialogs.messages.isEmpty());
+    QCOMPARE(quit.count(), 0);
+
+    help->hide();
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(&window, Qt::Key_F1);
+    QCOMPARE(fakes_->dialogs.messages.size(), 1);
 }
 
 void TestMenuBar::helpMessageAndItsAnswers_data()

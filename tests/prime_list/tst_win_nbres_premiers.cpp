@@ -5,14 +5,17 @@
 #include <QCheckBox>
 #include <QClipboard>
 #include <QComboBox>
+#include <QDialog>
 #include <QDir>
 #include <QFontMetricsF>
 #include <QLineEdit>
+#include <QMenu>
 #include <QTextEdit>
 #include <QTimer>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
@@ -25,6 +28,7 @@
 #include "display_range.h"
 #include "file_size_limit.h"
 #include "file_types.h"
+#include "fncts_text.h"
 #include "give_up.h"
 #include "held_calculation.h"
 #include "started_program.h"
@@ -33,6 +37,7 @@
 #include "primes.h"
 #include "segmented_button.h"
 #include "service_list.h"
+#include "win_charg_sauv_nb1ers.h"
 #include "win_nbres_premiers.h"
 #include "window_controls.h"
 
@@ -83,6 +88,11 @@ private slots:
     void quitClosesTheWindowAndAsksAboutNewPrimesOnce();
     void quitIsRetriedUntilEveryWindowHasClosed();
     void reopensAtStartUpWhenItWasOpen();
+    void menuKeysAnswerFromThePrimeListWindow_data();
+    void menuKeysAnswerFromThePrimeListWindow();
+    void quitKeyAsksTheSameFromEitherWindow_data();
+    void quitKeyAsksTheSameFromEitherWindow();
+    void editingKeysStayWithTheFocusedField();
 
 private:
     WinNbresPremiers* open();
@@ -117,6 +127,51 @@ int messagesWith(const QList<TestSupport::ShownMessage>& messages, const QString
     return count;
 }
 
+// What the File, Help and Preferences items left behind since it was made,
+// one word each time: the file dialog of each prime file item, the help
+// message, the requests for the preferences and for quitting; any other
+// message and every beep count too.
+class ReachedItems {
+public:
+    explicit ReachedItems(StartedProgram& program)
+        : program_(program)
+        , quit_(&program.app, &App::quitRequested)
+        , preferences_(&program.app, &App::preferencesDialogRequested)
+        , messages_(program.seams.dialogs.messages.size())
+        , fileDialogs_(program.seams.dialogs.fileDialogs.size())
+        , beeps_(program.seams.beeper.count())
+    {
+    }
+
+    QStringList items() const
+    {
+        QStringList items;
+        const auto& dialogs = program_.seams.dialogs;
+        for (qsizetype i = fileDialogs_; i < dialogs.fileDialogs.size(); ++i)
+            items << (dialogs.fileDialogs.at(i).save ? "FichSauvFichNbP" : "FichChoixFichNbP");
+        const QString help = Fncts::FracTexte(Localisation::Txt_AideNonDispo(), 1);
+        for (qsizetype i = messages_; i < dialogs.messages.size(); ++i) {
+            const QString& text = dialogs.messages.at(i).text;
+            items << (text.startsWith(help) ? QStringLiteral("AideAide") : QStringLiteral("message: ") + text);
+        }
+        for (int i = 0; i < quit_.count(); ++i)
+            items << QStringLiteral("FichierQuitter");
+        for (int i = 0; i < preferences_.count(); ++i)
+            items << QStringLiteral("ApplePrefs");
+        for (int i = beeps_; i < program_.seams.beeper.count(); ++i)
+            items << QStringLiteral("beep");
+        return items;
+    }
+
+private:
+    StartedProgram& program_;
+    QSignalSpy quit_;
+    QSignalSpy preferences_;
+    qsizetype messages_;
+    qsizetype fileDialogs_;
+    int beeps_;
+};
+
 QString lastLine(const QPlainTextEdit* area)
 {
     const QString text = area->toPlainText();
@@ -130,6 +185,9 @@ void TstWinNbresPremiers::initTestCase()
     FileTypes::_Initialize();   // as early start-up does: the file dialogs' filter
     program_ = std::make_unique<StartedProgram>();
     program_->makePrimeListWindowOnRequest();
+    // The menu bar's items reach their handlers, as main() binds them.
+    program_->app.MenuBar1();
+    program_->app.bindMenuHandlers();
 }
 
 void TstWinNbresPremiers::init()
@@ -950,6 +1008,212 @@ void TstWinNbresPremiers::reopensAtStartUpWhenItWasOpen()
     QCOMPARE(window->geometry(), QRect(200, 150, 520, 640));
     QVERIFY(mainForm(main_).SegButtListNb1ers->isSegmentSelected(0));
     QVERIFY(main_->typing().FocusNbre && !main_->typing().FocusBase);
+}
+
+// The menu bar sits in the main window, yet the keys of its File, Help and
+// Preferences items answer from the prime list window too, each reaching its
+// item once: never while a modal window stands (nor while a list of that
+// window is open), nor while a menu is open, nor while the item is disabled.
+void TstWinNbresPremiers::menuKeysAnswerFromThePrimeListWindow_data()
+{
+    QTest::addColumn<int>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<QString>("item");
+    QTest::addColumn<QString>("blocker");   // what stands at the first press and then goes; empty: nothing
+
+    const struct {
+        const char* name;
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        const char* item;
+    } keys[] = {
+        {"Ctrl+O", Qt::Key_O, Qt::ControlModifier, "FichChoixFichNbP"},
+        {"Ctrl+S", Qt::Key_S, Qt::ControlModifier, "FichSauvFichNbP"},
+        {"Ctrl+Q", Qt::Key_Q, Qt::ControlModifier, "FichierQuitter"},
+        {"F1", Qt::Key_F1, Qt::NoModifier, "AideAide"},
+        {"Ctrl+?", Qt::Key_Question, Qt::ControlModifier, "AideAide"},
+        {"Ctrl+,", Qt::Key_Comma, Qt::ControlModifier, "ApplePrefs"},
+    };
+    for (const char* blocker : {"", "item disabled", "open menu", "modal dialog", "list of a modal dialog",
+                                "preferences", "information", "progress"}) {
+        for (const auto& k : keys)
+            QTest::addRow("%s%s%s", k.name, *blocker ? ", " : "", blocker)
+                << int(k.key) << int(k.modifiers) << QString::fromLatin1(k.item) << QString::fromLatin1(blocker);
+    }
+}
+
+void TstWinNbresPremiers::menuKeysAnswerFromThePrimeListWindow()
+{
+    QFETCH(int, key);
+    QFETCH(int, modifiers);
+    QFETCH(QString, item);
+    QFETCH(QString, blocker);
+    WinNbresPremiers* window = open();
+    QVERIFY(QTest::qWaitForWindowActive(window, giveUpMs));
+    FormattedField* field = primeListForm(window).EditFieldFin;
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), giveUpMs);
+    program_->seams.dialogs.answers = {2};   // "Fermer" to the help message
+    const auto press = [key, modifiers](QWidget* target) {
+        QTest::keyClick(target, Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+    };
+    ReachedItems reached(*program_);
+
+    // The keys go to the field, and also where the window system sends them:
+    // to an open menu, to a modal window's focus or to its open list.
+    if (blocker == QLatin1String("item disabled")) {
+        QAction* action = program_->app.menuItem(item);
+        action->setEnabled(false);
+        press(field);
+        action->setEnabled(true);
+    } else if (blocker == QLatin1String("open menu")) {
+        QMenu menu(window);
+        menu.addAction(QStringLiteral("Copier"));
+        menu.popup(field->mapToGlobal(QPoint(0, 0)));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::activePopupWidget(), &menu, giveUpMs);
+        press(&menu);
+        menu.hide();
+    } else if (blocker == QLatin1String("progress")) {
+        WinChargSauvNb1ers progress(program_->app, program_->app.Calculation(), window);
+        progress.show();
+        QVERIFY(QTest::qWaitForWindowActive(&progress, giveUpMs));
+        press(&progress);
+        press(field);
+    } else if (!blocker.isEmpty()) {
+        // A modal window of the program's, or one with a list.
+        QDialog dialog(window);
+        auto* list = new QComboBox(&dialog);
+        list->addItems({QStringLiteral("un"), QStringLiteral("deux")});
+        int shown = 0;
+        program_->modals.onShown = [&](QDialog* modal) {
+            ++shown;
+            QVERIFY(QTest::qWaitForWindowActive(modal, giveUpMs));
+            if (blocker == QLatin1String("list of a modal dialog")) {
+                list->showPopup();
+                QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), giveUpMs);
+                press(QApplication::activePopupWidget());
+                list->hidePopup();
+            }
+            press(QApplication::focusWidget() ? QApplication::focusWidget() : modal);
+            press(field);
+            TestSupport::ModalDriver::pressDefaultButton(modal);
+            if (modal->isVisible())
+                modal->reject();
+        };
+        if (blocker == QLatin1String("preferences"))
+            (new WinPrefs(program_->app))->ShowModal();
+        else if (blocker == QLatin1String("information"))
+            (new WinInfos(program_->app))->ShowModal();
+        else
+            dialog.exec();
+        program_->modals.onShown = nullptr;
+        QCOMPARE(shown, 1);
+    }
+    QCOMPARE(reached.items(), QStringList());
+
+    window->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window, giveUpMs));
+    press(field);
+    QCOMPARE(reached.items(), QStringList{item});
+    // The quit asked goes the main window's closing road to its end.
+    if (item == QLatin1String("FichierQuitter"))
+        QCOMPARE(runUntilQuit(), 0);
+}
+
+// Ctrl+Q pressed in either window asks the same question about the new
+// primes, and each answer does the same.
+void TstWinNbresPremiers::quitKeyAsksTheSameFromEitherWindow_data()
+{
+    QTest::addColumn<bool>("fromPrimeList");
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("quits");
+    QTest::addColumn<bool>("saves");
+    for (const bool fromPrimeList : {false, true}) {
+        const char* window = fromPrimeList ? "prime list window" : "main window";
+        QTest::addRow("%s, Enregistrer", window) << fromPrimeList << 1 << true << true;
+        QTest::addRow("%s, Ne pas enregistrer", window) << fromPrimeList << 2 << true << false;
+        QTest::addRow("%s, Ne pas quitter", window) << fromPrimeList << 3 << false << false;
+    }
+}
+
+void TstWinNbresPremiers::quitKeyAsksTheSameFromEitherWindow()
+{
+    QFETCH(bool, fromPrimeList);
+    QFETCH(int, answer);
+    QFETCH(bool, quits);
+    QFETCH(bool, saves);
+    const QString path = files_.filePath(QStringLiteral("asked.txt"));
+    const QByteArray seed = "Nombre de Nombres Premiers : 4\n2\t3\t5\t7\n";
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(seed);
+    }
+    program_->app.FichNbPrems = FolderItem(path);
+    main_->Calculation().setNb_NbrePcharg(4);
+    WinNbresPremiers* window = open();
+    calculate(QStringLiteral("100"));
+    QWidget* target = window;
+    QWidget* field = primeListForm(window).EditFieldFin;
+    if (!fromPrimeList) {
+        target = main_;
+        field = mainForm(main_).EditFieldNbre;
+        main_->activateWindow();
+    }
+    QVERIFY(QTest::qWaitForWindowActive(target, giveUpMs));
+    field->setFocus(Qt::OtherFocusReason);
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), giveUpMs);
+    program_->seams.dialogs.answers = {answer};
+    const QString question = QStringLiteral("22 nouveaux nombres premiers");
+    QSignalSpy asked(&program_->app, &App::quitRequested);
+
+    QTest::keyClick(field, Qt::Key_Q, Qt::ControlModifier);
+    QCOMPARE(asked.count(), 1);
+    if (quits) {
+        QCOMPARE(runUntilQuit(), 0);
+        QVERIFY(!program_->primeListWindow() || !program_->primeListWindow()->isVisible());
+    } else {
+        QTRY_COMPARE_WITH_TIMEOUT(messagesWith(program_->seams.dialogs.messages, question), 1, giveUpMs);
+        QVERIFY(window->isVisible() && main_->isVisible());
+        QVERIFY(!program_->app.DrapOkQuit);
+    }
+    QCOMPARE(program_->seams.dialogs.messages.size(), 1);
+    QCOMPARE(messagesWith(program_->seams.dialogs.messages, question), 1);
+    QCOMPARE(program_->seams.beeper.count(), 1);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    if (saves)
+        QVERIFY2(written.startsWith("Nombre de Nombres Premiers : 26\n"), written.left(40).constData());
+    else
+        QCOMPARE(written, seed);
+}
+
+// The Edit items' keys stay with the field that has the focus in the prime
+// list window: each acts once there, and nothing in the main window moves.
+void TstWinNbresPremiers::editingKeysStayWithTheFocusedField()
+{
+    mainForm(main_).EditFieldNbre->setText(QStringLiteral("45"));
+    WinNbresPremiers* window = open();
+    QVERIFY(QTest::qWaitForWindowActive(window, giveUpMs));
+    FormattedField* field = primeListForm(window).EditFieldFin;
+    QTRY_VERIFY_WITH_TIMEOUT(field->hasFocus(), giveUpMs);
+    QTest::keyClicks(field, QStringLiteral("123"));
+    QCOMPARE(field->text(), QStringLiteral("123"));
+    ReachedItems reached(*program_);
+
+    QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+    QCOMPARE(field->selectedText(), QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_C, Qt::ControlModifier);
+    QCOMPARE(QApplication::clipboard()->text(), QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_X, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("123"));
+    QTest::keyClick(field, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(field->text(), QString());
+
+    QCOMPARE(mainForm(main_).EditFieldNbre->text(), QStringLiteral("45"));
+    QCOMPARE(reached.items(), QStringList());
 }
 
 QTEST_MAIN(TstWinNbresPremiers)
