@@ -318,7 +318,10 @@ private:
             FUZZ_CHECK(after == before && selection() == span && field_.cursorPosition() == cursor);
             return;
         }
-        FUZZ_CHECK(!whole || readsAsNumber(put));
+        // insert() of the very text it replaces changes nothing that the
+        // field could tell from a text not put in.
+        const bool sameText = after == before && QStringView(before).mid(span.from, span.to - span.from) == put;
+        FUZZ_CHECK(!whole || readsAsNumber(put) || sameText);
         if (after == before) {
             FUZZ_CHECK(known.isEmpty() || QStringView(before).mid(span.from, span.to - span.from) == known);
             return;
