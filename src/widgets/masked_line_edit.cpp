@@ -330,10 +330,10 @@ void MaskedLineEdit::mouseReleaseEvent(QMouseEvent* event)
 }
 
 // Qt puts a commit in place of the selection, then of the range it replaces
-// around the caret, and shows the pre-edit after it. The commit loses the
-// characters that the mask does not know before Qt makes it; one that does not
-// fit there is refused, and like one of which nothing is left, it replaces
-// nothing. The replaced range is held to the text: Qt leaves one that reaches
+// around the caret, and shows the pre-edit after it. A commit that is not
+// taken whole (not a number as people write one, or too long) or that does not
+// fit there is refused; one taken loses its blanks before Qt makes it. A
+// refused one, like one of which nothing is left, replaces nothing. The replaced range is held to the text: Qt leaves one that reaches
 // past the end selected, and puts a commit that starts there after blanks of
 // its own.
 void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
@@ -471,7 +471,9 @@ std::optional<QString> MaskedLineEdit::withInsertion(const QString& before, int 
 // Under a mask, only a number as people write one: digits, the mask's own
 // characters, blanks between them, and blanks and line ends around them, as a
 // copied line brings. A sign, an exponent, a base prefix or a fraction bar
-// would leave another number once dropped ("-5" as 5, "1e6" as 16).
+// would leave another number once dropped ("-5" as 5, "1e6" as 16). A text
+// with more digits (and points) than the mask has places fits nowhere: the
+// reading stops there, however long the text.
 bool MaskedLineEdit::takesWhole(QStringView inserted) const
 {
     if (longestInsertion_ > 0 && inserted.size() > longestInsertion_)
@@ -484,8 +486,14 @@ bool MaskedLineEdit::takesWhole(QStringView inserted) const
         ++first;
     while (end > first && isBlankOrLineEnd(inserted.at(end - 1)))
         --end;
-    return std::all_of(inserted.begin() + first, inserted.begin() + end,
-                       [this](QChar c) { return isBlank(c) || knows(asEntered(c)); });
+    qsizetype known = 0;
+    for (const QChar c : inserted.sliced(first, end - first)) {
+        if (isBlank(c))
+            continue;
+        if (!knows(asEntered(c)) || ++known > mask_.size())
+            return false;
+    }
+    return true;
 }
 
 bool MaskedLineEdit::admitsPaste(QClipboard::Mode mode, bool atCaret) const

@@ -86,7 +86,8 @@ private:
     // they make does not fit the mask.
     std::optional<QString> withInsertion(const QString& before, int at, const QString& inserted, int& kept) const;
     // Whether a text put in at once may go in, wherever it goes: not longer
-    // than the longest insertion, and under a mask, a number as people write one.
+    // than the longest insertion, and under a mask, a number as people write one
+    // with no more digits than the mask has places.
     bool takesWhole(QStringView inserted) const;
     // Whether the clipboard's text may be pasted where the cursor is (in
     // place of the selection unless atCaret); a refused one has beeped.
