@@ -424,6 +424,9 @@ void TstMaskedLineEdit::boundsWhatOnePastePutsInWithoutMask()
         QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(field.text().size() < 3 && QStringLiteral("-ab").startsWith(field.text()), qPrintable(field.text()));
     }
+    const QString typed(20, QLatin1Char('y'));
+    QTest::keyClicks(&field, typed);
+    QVERIFY(field.text().endsWith(typed));
 }
 
 // A refused drop is not taken: a program that dragged its text away keeps it.
