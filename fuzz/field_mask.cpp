@@ -320,10 +320,11 @@ private:
         }
         // insert() of the very text it replaces changes nothing that the
         // field could tell from a text not put in.
-        const bool sameText = after == before && QStringView(before).mid(span.from, span.to - span.from) == put;
+        const QStringView selected = QStringView(before).mid(span.from, span.to - span.from);
+        const bool sameText = after == before && selected == put;
         FUZZ_CHECK(!whole || readsAsNumber(put) || sameText);
         if (after == before) {
-            FUZZ_CHECK(known.isEmpty() || QStringView(before).mid(span.from, span.to - span.from) == known);
+            FUZZ_CHECK(known.isEmpty() || selected == known || sameText);
             return;
         }
         const qsizetype kept = before.size() - span.to;
