@@ -2,9 +2,12 @@
 // and typed text, keys, input methods' pre-edits and commits, undo and redo:
 // what the user puts in keeps a text that fits the mask within it and brings no
 // character the mask does not know, goes in with every character of it that
-// the mask knows or is refused with one beep and changes nothing, and undo and
+// the mask knows or is refused with one beep and changes nothing; a paste or a
+// commit that is not a number as people write one is refused, a typed
+// character the mask does not know is dropped without a word; and undo and
 // redo only bring back texts the field held.
 #include <QApplication>
+#include <QClipboard>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QSet>
@@ -42,6 +45,33 @@ QString knownOf(const QString& text)
             kept += entered;
     }
     return kept;
+}
+
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+bool isBlankOrLineEnd(QChar c)
+{
+    return isBlank(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
+
+// Whether a text put in at once is a number as people write one: digits, the
+// point or a comma, blanks between them, blanks and line ends around them.
+bool readsAsNumber(const QString& text)
+{
+    const QString inner = [&text] {
+        qsizetype first = 0;
+        qsizetype end = text.size();
+        while (first < end && isBlankOrLineEnd(text.at(first)))
+            ++first;
+        while (end > first && isBlankOrLineEnd(text.at(end - 1)))
+            --end;
+        return text.mid(first, end - first);
+    }();
+    return std::all_of(inner.cbegin(), inner.cend(),
+                       [](QChar c) { return known(c) || c == QLatin1Char(',') || isBlank(c); });
 }
 
 // The characters of text that the mask does not know, in the order of their codes.
@@ -94,10 +124,11 @@ void press(MaskedLineEdit& field, int key, Qt::KeyboardModifiers modifiers = Qt:
 // these codes, clearing the pre-edit, and replaces a range around the caret
 // whose start (-3 to 3) and length (0 to 3) those two give. 16 is the
 // program's regrouping of the digits. The other characters go in by insert(),
-// as a paste, the text's last run even when empty (which deletes a selection).
+// as a paste, the text's last run even when empty (which deletes a selection);
+// after a 17, and until the next, by the clipboard and Ctrl+V.
 bool isCode(char16_t c)
 {
-    return (c >= 1 && c <= 8) || (c >= 14 && c <= 16);
+    return (c >= 1 && c <= 8) || (c >= 14 && c <= 17);
 }
 
 class Driver {
@@ -128,9 +159,12 @@ public:
                 continue;
             }
             if (!pasted.isEmpty())
-                edit(pasted, [&] { field_.insert(pasted); });
+                paste(pasted);
             pasted.clear();
             switch (c) {
+            case 17:
+                viaClipboard_ = !viaClipboard_;
+                break;
             case 14:
                 compose(inserted.mid(++i, 1), QString(), 0, 0);
                 break;
@@ -170,12 +204,13 @@ public:
                 break;
             default:
                 if (++i < inserted.size())
-                    edit(inserted.mid(i, 1), [&] { press(field_, Qt::Key_unknown, Qt::NoModifier, inserted.mid(i, 1)); });
+                    edit(inserted.mid(i, 1), false,
+                         [&] { press(field_, Qt::Key_unknown, Qt::NoModifier, inserted.mid(i, 1)); });
                 break;
             }
             FUZZ_CHECK(field_.cursorPosition() <= field_.text().size());
         }
-        edit(pasted, [&] { field_.insert(pasted); });
+        paste(pasted);
     }
 
     void undo()
@@ -211,6 +246,18 @@ public:
     void checkAgainstStart() const { FUZZ_CHECK(bringsNothingUnknown(start_, field_.text())); }
 
 private:
+    void paste(const QString& pasted)
+    {
+        edit(pasted, true, [&] {
+            if (!viaClipboard_) {
+                field_.insert(pasted);
+                return;
+            }
+            QGuiApplication::clipboard()->setText(pasted);
+            press(field_, Qt::Key_V, Qt::ControlModifier);
+        });
+    }
+
     // The selection, or the caret, where an edit acts.
     struct Span {
         qsizetype from = 0;
@@ -251,11 +298,12 @@ private:
     // An insertion replaces the selection, or goes in at the caret, with all
     // the characters of put that the mask knows, keeping a fitting text within
     // it; a refused one beeps once and leaves the text, cursor and selection as
-    // they were. One with nothing the mask knows leaves the text as it was, and
-    // an empty one only deletes the selection, which is always allowed, as with
-    // the keys.
+    // they were. A whole one (a paste) is refused when it is not a number as
+    // people write one. One with nothing the mask knows leaves the text as it
+    // was, and an empty one only deletes the selection, which is always
+    // allowed, as with the keys.
     template <typename Edit>
-    void edit(const QString& put, Edit act)
+    void edit(const QString& put, bool whole, Edit act)
     {
         const QString before = field_.text();
         const bool fitted = field_.fitsMask(before);
@@ -266,12 +314,17 @@ private:
         const QString after = field_.text();
         const QString known = knownOf(put);
         if (beeper.count != beeps) {
-            FUZZ_CHECK(beeper.count == beeps + 1 && !known.isEmpty());
+            FUZZ_CHECK(beeper.count == beeps + 1 && (!known.isEmpty() || (whole && !readsAsNumber(put))));
             FUZZ_CHECK(after == before && selection() == span && field_.cursorPosition() == cursor);
             return;
         }
+        // insert() of the very text it replaces changes nothing that the
+        // field could tell from a text not put in.
+        const QStringView selected = QStringView(before).mid(span.from, span.to - span.from);
+        const bool sameText = after == before && selected == put;
+        FUZZ_CHECK(!whole || readsAsNumber(put) || sameText);
         if (after == before) {
-            FUZZ_CHECK(known.isEmpty() || QStringView(before).mid(span.from, span.to - span.from) == known);
+            FUZZ_CHECK(known.isEmpty() || selected == known || sameText);
             return;
         }
         const qsizetype kept = before.size() - span.to;
@@ -284,7 +337,8 @@ private:
 
     // A pre-edit never enters the text; it and a refused commit at most delete
     // the selection, as a composition that starts over it does, and a refused
-    // commit beeps once. A commit replaces the selection, then the range
+    // commit beeps once; one that is not a number as people write one is
+    // refused. A commit replaces the selection, then the range
     // around the caret (held to the text), with all its characters that the
     // mask knows, keeping a fitting text within it, and leaves the caret after
     // them; the selection stays within the text.
@@ -302,7 +356,9 @@ private:
         FUZZ_CHECK(field_.selectionEnd() <= after.size());
         FUZZ_CHECK(beeper.count <= beeps + 1);
         if (beeper.count != beeps)
-            FUZZ_CHECK(isDeletionOf(after, before) && !knownOf(committed).isEmpty());
+            FUZZ_CHECK(isDeletionOf(after, before) && (!knownOf(committed).isEmpty() || !readsAsNumber(committed)));
+        else
+            FUZZ_CHECK(readsAsNumber(committed));
         if (isDeletionOf(after, before))
             return;
 
@@ -332,6 +388,7 @@ private:
     MaskedLineEdit& field_;
     QSet<QString> held_;   // every text the field showed before an undo or a redo
     bool replaying_ = false;
+    bool viaClipboard_ = false;
     QString start_;        // the program's text, and the blanks the program put in since
 };
 

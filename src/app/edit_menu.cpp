@@ -114,6 +114,21 @@ void undo(Edit* edit)
     edit->undo();
 }
 
+// A masked field judges a paste before it goes in.
+void paste(QLineEdit* edit)
+{
+    if (auto* masked = qobject_cast<MaskedLineEdit*>(edit))
+        masked->paste();
+    else
+        edit->paste();
+}
+
+template <typename Edit>
+void paste(Edit* edit)
+{
+    edit->paste();
+}
+
 template <typename Edit>
 void runOn(Edit* edit, const QString& item)
 {
@@ -124,7 +139,7 @@ void runOn(Edit* edit, const QString& item)
     else if (item == QLatin1String("EditCopy"))
         edit->copy();
     else if (item == QLatin1String("EditPaste"))
-        edit->paste();
+        paste(edit);
     else if (item == QLatin1String("EditClear"))
         clearSelection(edit);
     else if (item == QLatin1String("EditSelectAll"))

@@ -34,7 +34,8 @@ QString targetSystem()
 
 QString withoutBlanks(QString text)
 {
-    return text.remove(QLatin1Char(' '));
+    text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); });
+    return text;
 }
 
 QString FracTexte(const QString& text, int part)

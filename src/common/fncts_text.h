@@ -24,6 +24,8 @@ QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
 QString DecodeText(const QByteArray& bytes, const QString& encoding);
 
 // The text without its blanks: a number as typed or shown, digit groups joined.
+// The no-break and narrow no-break spaces that French typography groups
+// digits with are blanks too.
 QString withoutBlanks(QString text);
 
 // Returns the text unchanged; the other argument is ignored.

@@ -23,6 +23,14 @@ namespace {
 
 using Fncts::withoutBlanks;
 
+// The most characters that one paste, drop or input method's commit may put in
+// the source-base field. The largest number the program takes has 40 binary
+// digits, 49 characters with the blanks between groups of four; this leaves
+// room for a blank after every digit, blanks and line ends around them, and
+// leading zeros. A longer text cannot be a number of the range, and would only
+// keep the interface busy laying it out and converting it.
+constexpr qsizetype longestSourceBasePaste = 256;
+
 bool isNumeric(const QString& text)
 {
     return platform::IsNumeric(text.toStdString());
@@ -97,6 +105,8 @@ void WinMain::bindTypingEvents()
     connect(form_->RadGrp09AZ, &RadioGroup::selectionChanged, this, &WinMain::RadGrp09AZ_SelectionChanged);
     connect(form_->SegButtListNb1ers, &SegmentedButton::pressed, this, &WinMain::SegButtListNb1ers_Pressed);
     connect(form_->CheckBoxFormatAuto, &QCheckBox::toggled, this, &WinMain::CheckBoxFormatAuto_ValueChanged);
+
+    form_->EditFieldBaseOrg->setLongestInsertion(longestSourceBasePaste);
 
     auto* events = new NumberFieldEvents(this, form_->EditFieldNbre, form_->EditFieldBaseOrg);
     form_->EditFieldNbre->installEventFilter(events);
@@ -198,8 +208,8 @@ void WinMain::EditFieldBaseOrg_FocusLost()
         return;
     const QString text = form_->EditFieldBaseOrg->text();
     if (!isErrorText(text))
-        form_->EditFieldBaseOrg->setText(
-            FormatType(text, form_->PopupMenuBaseOrg->currentIndex() + 2, form_->CheckBoxFormatAuto->isChecked()));
+        form_->EditFieldBaseOrg->setText(FormatType(withoutBlanks(text), form_->PopupMenuBaseOrg->currentIndex() + 2,
+                                                    form_->CheckBoxFormatAuto->isChecked()));
 }
 
 bool WinMain::EditFieldNbre_KeyDown(int key)

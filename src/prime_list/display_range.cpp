@@ -4,14 +4,14 @@
 #include <cmath>
 #include <string>
 
+#include "fncts_text.h"
 #include "number_text.h"
 
 namespace DisplayRange {
 
 std::int64_t indexFromField(const QString& text)
 {
-    QString digits = text;
-    digits.remove(QLatin1Char(' '));
+    const QString digits = Fncts::withoutBlanks(text);
     const double value = std::round(platform::Val(digits.toStdString()));
     // The fields take nine digits, but the program may have written more:
     // anything beyond the list is corrected the same way, however far.

@@ -173,7 +173,7 @@ void WinNbresPremiers::setNumberFormat(bool grouped)
     for (FormattedField* field : {ui_->EditFieldFin, ui_->EditFieldAffDu, ui_->EditFieldAffAu})
         field->setFormat(format);
     for (FormattedField* field : {ui_->EditFieldFin, ui_->EditFieldAffDu, ui_->EditFieldAffAu})
-        field->setText(field->text().remove(QLatin1Char(' ')));
+        field->setText(Fncts::withoutBlanks(field->text()));
 }
 
 void WinNbresPremiers::Event_Opening()

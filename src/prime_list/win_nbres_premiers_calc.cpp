@@ -23,8 +23,7 @@ namespace {
 // value wraps round to a number above any limit, as does one beyond 64 bits.
 std::uint64_t boundFromField(const QString& text)
 {
-    QString digits = text;
-    digits.remove(QLatin1Char(' '));
+    const QString digits = Fncts::withoutBlanks(text);
     const double value = std::round(platform::Val(digits.toStdString()));
     if (value < 0)
         return static_cast<std::uint64_t>(static_cast<std::int64_t>(std::max(value, -9.2e18)));

@@ -109,8 +109,7 @@ void WinNbresPremiers::labelFileButton()
 
 void WinNbresPremiers::DefNbreNbPparLigne()
 {
-    QString digits = ui_->EditFieldNbNbresLigne->text();
-    digits.remove(QLatin1Char(' '));
+    const QString digits = Fncts::withoutBlanks(ui_->EditFieldNbNbresLigne->text());
     const double value = std::trunc(platform::Val(digits.toStdString()));
     app_.NbreNbPparLigne = static_cast<std::int16_t>(std::clamp(value, -32768.0, 32767.0));
     if (app_.NbreNbPparLigne != 0)

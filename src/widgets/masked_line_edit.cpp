@@ -2,10 +2,12 @@
 
 #include <QContextMenuEvent>
 #include <QDropEvent>
+#include <QGuiApplication>
 #include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QMenu>
 #include <QMimeData>
+#include <QMouseEvent>
 #include <QScopedValueRollback>
 #include <QValidator>
 
@@ -25,6 +27,18 @@ bool isAsciiDigit(QChar c)
 }
 
 using Fncts::withoutBlanks;
+
+// The blanks that people group the digits of a number with.
+bool isBlank(QChar c)
+{
+    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) || c == QChar(0x202F);
+}
+
+// What a copied line brings around its text.
+bool isBlankOrLineEnd(QChar c)
+{
+    return isBlank(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+}
 
 // Qt's own Redo keys, and Ctrl+Y, which Qt's X11 bindings leave out.
 bool isRedoKey(const QKeyEvent* event)
@@ -66,8 +80,11 @@ QRegularExpression patternOf(const QString& mask)
 // history by then, which setText() empties before asking: that tells the
 // program's writes apart, and the field's undo and redo, which go through
 // setText(). Those are let through untouched, and so are the input methods'
-// commits, which the field filters before Qt makes them. An edit refused here
-// Qt undoes whole, selection included.
+// commits, which the field filters before Qt makes them. The roads of a paste
+// are judged before Qt takes them too, so that a long text refused never goes
+// in; what else puts in text at once (insert(), the field's own text dragged
+// within it) is judged here, as a paste. An edit refused here Qt undoes whole,
+// selection included.
 class MaskedLineEdit::EditFilter final : public QValidator {
 public:
     explicit EditFilter(MaskedLineEdit* field) : QValidator(field), field_(field) {}
@@ -75,11 +92,17 @@ public:
     State validate(QString& input, int& pos) const override
     {
         const QString& before = field_->shown_.text;
-        if (field_->mask_.isEmpty() || field_->judged_ || input == before || !field_->QLineEdit::isUndoAvailable())
+        if (!field_->judgesInsertions() || field_->judged_ || input == before || !field_->QLineEdit::isUndoAvailable())
             return Acceptable;
         const Insertion insertion = insertionOf(field_->shown_, input, pos);
         if (insertion.length == 0)
             return Acceptable;   // a deletion
+        if (!field_->typing_ && !field_->takesWhole(QStringView(input).mid(insertion.at, insertion.length))) {
+            MaskedLineEdit::refuse();
+            return Invalid;
+        }
+        if (field_->mask_.isEmpty())
+            return Acceptable;
 
         QString rest = input;
         rest.remove(insertion.at, insertion.length);
@@ -190,24 +213,38 @@ void MaskedLineEdit::textChangedTo(const QString& text)
 
 bool MaskedLineEdit::isUndoAvailable() const
 {
+    if (mask_.isEmpty())
+        return QLineEdit::isUndoAvailable();
     return !isReadOnly() && history_.canUndo();
 }
 
 bool MaskedLineEdit::isRedoAvailable() const
 {
+    if (mask_.isEmpty())
+        return QLineEdit::isRedoAvailable();
     return !isReadOnly() && history_.canRedo();
 }
 
 void MaskedLineEdit::undo()
 {
-    if (isUndoAvailable())
+    if (mask_.isEmpty())
+        QLineEdit::undo();
+    else if (isUndoAvailable())
         restore(history_.undo());
 }
 
 void MaskedLineEdit::redo()
 {
-    if (isRedoAvailable())
+    if (mask_.isEmpty())
+        QLineEdit::redo();
+    else if (isRedoAvailable())
         restore(history_.redo());
+}
+
+void MaskedLineEdit::paste()
+{
+    if (!judgesInsertions() || isReadOnly() || admitsPaste(QClipboard::Clipboard))
+        QLineEdit::paste();
 }
 
 void MaskedLineEdit::restore(const EditHistory::State& state)
@@ -236,7 +273,8 @@ QChar MaskedLineEdit::asEntered(QChar c) const
 bool MaskedLineEdit::event(QEvent* event)
 {
     // Like Qt's own Redo keys, Ctrl+Y reaches the field before any shortcut.
-    if (event->type() == QEvent::ShortcutOverride && !isReadOnly() && isRedoKey(static_cast<QKeyEvent*>(event))) {
+    if (event->type() == QEvent::ShortcutOverride && !mask_.isEmpty() && !isReadOnly()
+        && isRedoKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
     }
@@ -245,11 +283,23 @@ bool MaskedLineEdit::event(QEvent* event)
 
 void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (event->matches(QKeySequence::Undo) || isRedoKey(event)) {
+    if (!mask_.isEmpty() && (event->matches(QKeySequence::Undo) || isRedoKey(event))) {
         event->matches(QKeySequence::Undo) ? undo() : redo();
         event->accept();
         return;
     }
+    // The Paste keys are judged on the clipboard's text before Qt reads it
+    // again and puts it in; on X11, Ctrl+Shift+Insert pastes the selection.
+    const bool pasteKey = event->matches(QKeySequence::Paste);
+    if (pasteKey && judgesInsertions() && !isReadOnly()) {
+        const bool selection = event->keyCombination() == (Qt::CTRL | Qt::SHIFT | Qt::Key_Insert)
+                               && QGuiApplication::clipboard()->supportsSelection();
+        if (!admitsPaste(selection ? QClipboard::Selection : QClipboard::Clipboard)) {
+            event->accept();
+            return;
+        }
+    }
+    const QScopedValueRollback typing(typing_, !pasteKey);
     // A comma typed as the decimal point goes in as the point itself, so the
     // edit keeps its place in the undo history like any accepted key.
     if (event->text() == QLatin1String(",") && commaIsPoint()) {
@@ -268,17 +318,30 @@ void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
         setCursorPosition(static_cast<int>(text().size()));
 }
 
+// On X11 the middle button pastes the selection where the press put the caret.
+void MaskedLineEdit::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (event->button() == Qt::MiddleButton && judgesInsertions() && !isReadOnly()
+        && QGuiApplication::clipboard()->supportsSelection() && !admitsPaste(QClipboard::Selection, true)) {
+        event->accept();
+        return;
+    }
+    QLineEdit::mouseReleaseEvent(event);
+}
+
 // Qt puts a commit in place of the selection, then of the range it replaces
-// around the caret, and shows the pre-edit after it. The commit loses the
-// characters that the mask does not know before Qt makes it; one that does not
-// fit there is refused, and like one of which nothing is left, it replaces
-// nothing. The replaced range is held to the text: Qt leaves one that reaches
+// around the caret, and shows the pre-edit after it. A commit that is not
+// taken whole (not a number as people write one, or too long) or that does not
+// fit there is refused; one taken loses its blanks before Qt makes it. A
+// refused one, like one of which nothing is left, replaces nothing. The replaced range is held to the text: Qt leaves one that reaches
 // past the end selected, and puts a commit that starts there after blanks of
 // its own.
 void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString& commit = event->commitString();
-    if (mask_.isEmpty() || isReadOnly() || (commit.isEmpty() && event->replacementLength() == 0)) {
+    const bool whole = takesWhole(commit);
+    if (!judgesInsertions() || isReadOnly() || (commit.isEmpty() && event->replacementLength() == 0)
+        || (mask_.isEmpty() && whole)) {
         QLineEdit::inputMethodEvent(event);
         return;
     }
@@ -293,7 +356,8 @@ void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
     const int replaced = std::clamp(event->replacementLength(), 0, size - from);
     text.remove(from, replaced);
     int kept = 0;
-    const std::optional<QString> withCommit = withInsertion(text, from, commit, kept);
+    const std::optional<QString> withCommit =
+        whole ? withInsertion(text, from, commit, kept) : std::optional<QString>();
     if (!withCommit)
         refuse();
 
@@ -321,8 +385,8 @@ void MaskedLineEdit::dropEvent(QDropEvent* event)
     const std::optional<EditHistory::State> before = std::exchange(beforeDrag_, std::nullopt);
     const QString dropped = event->mimeData()->text();
     int kept = 0;
-    if (mask_.isEmpty() || isReadOnly() || dropped.isNull() || event->source() == this
-        || withInsertion(text(), cursorPositionAt(event->position().toPoint()), dropped, kept)) {
+    if (!judgesInsertions() || isReadOnly() || dropped.isNull() || event->source() == this
+        || (takesWhole(dropped) && withInsertion(text(), cursorPositionAt(event->position().toPoint()), dropped, kept))) {
         QLineEdit::dropEvent(event);
         return;
     }
@@ -338,9 +402,17 @@ void MaskedLineEdit::dropEvent(QDropEvent* event)
 void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event)
 {
     QMenu* menu = createStandardContextMenu();
-    // Qt wires its Undo and Redo items to QLineEdit's slots, by address or by
-    // name (which finds this field's own): both are rewired to this field's.
+    // Qt wires its Undo, Redo and Paste items to QLineEdit's slots, by address
+    // or by name (which finds this field's own): all are rewired to this
+    // field's. Without a mask, Qt's own undo history serves.
     for (QAction* item : menu->actions()) {
+        if (disconnect(item, &QAction::triggered, this, &QLineEdit::paste)
+            || disconnect(item, SIGNAL(triggered()), this, SLOT(paste()))) {
+            connect(item, &QAction::triggered, this, &MaskedLineEdit::paste);
+            continue;
+        }
+        if (mask_.isEmpty())
+            continue;
         const bool undoItem = disconnect(item, &QAction::triggered, this, &QLineEdit::undo)
                               || disconnect(item, SIGNAL(triggered()), this, SLOT(undo()));
         const bool redoItem = !undoItem
@@ -377,8 +449,15 @@ bool MaskedLineEdit::fitsMask(const QString& text) const
 std::optional<QString> MaskedLineEdit::withInsertion(const QString& before, int at, const QString& inserted,
                                                      int& kept) const
 {
-    QString text = before;
+    // A text that fits has at most one character for each of the mask's: a
+    // long insertion is refused before any text is made of it.
+    qsizetype known = std::count_if(before.cbegin(), before.cend(), [this](QChar c) { return knows(c); });
     kept = 0;
+    for (const QChar entered : inserted) {
+        if (knows(asEntered(entered)) && ++known > mask_.size())
+            return std::nullopt;
+    }
+    QString text = before;
     for (const QChar entered : inserted) {
         const QChar c = asEntered(entered);
         if (knows(c))
@@ -387,6 +466,50 @@ std::optional<QString> MaskedLineEdit::withInsertion(const QString& before, int 
     if (kept > 0 && !fitsMask(text))
         return std::nullopt;
     return text;
+}
+
+// Under a mask, only a number as people write one: digits, the mask's own
+// characters, blanks between them, and blanks and line ends around them, as a
+// copied line brings. A sign, an exponent, a base prefix or a fraction bar
+// would leave another number once dropped ("-5" as 5, "1e6" as 16). A text
+// with more digits (and points) than the mask has places fits nowhere: the
+// reading stops there, however long the text.
+bool MaskedLineEdit::takesWhole(QStringView inserted) const
+{
+    if (longestInsertion_ > 0 && inserted.size() > longestInsertion_)
+        return false;
+    if (mask_.isEmpty())
+        return true;
+    qsizetype first = 0;
+    qsizetype end = inserted.size();
+    while (first < end && isBlankOrLineEnd(inserted.at(first)))
+        ++first;
+    while (end > first && isBlankOrLineEnd(inserted.at(end - 1)))
+        --end;
+    qsizetype known = 0;
+    for (const QChar c : inserted.sliced(first, end - first)) {
+        if (isBlank(c))
+            continue;
+        if (!knows(asEntered(c)) || ++known > mask_.size())
+            return false;
+    }
+    return true;
+}
+
+bool MaskedLineEdit::admitsPaste(QClipboard::Mode mode, bool atCaret) const
+{
+    const QString pasted = QGuiApplication::clipboard()->text(mode);
+    QString text = this->text();
+    int at = cursorPosition();
+    if (hasSelectedText() && !atCaret) {
+        at = selectionStart();
+        text.remove(at, selectionLength());
+    }
+    int kept = 0;
+    if (takesWhole(pasted) && (mask_.isEmpty() || withInsertion(text, at, pasted, kept)))
+        return true;
+    refuse();
+    return false;
 }
 
 void MaskedLineEdit::refuse()

@@ -3,17 +3,20 @@
 //
 // In the mask, "9" is a place for one digit and any other character is a
 // literal that the user may type in its place ("999.99": up to three digits,
-// then optionally "." and up to two digits). Of the characters that an edit of
-// the user inserts (typed, pasted, dropped or committed by an input method),
-// those that are neither digits nor the mask's literals are dropped: letters,
-// signs, the blanks and no-break spaces between the digit groups of a pasted
-// number. The others go in all together or not at all: when the text they
-// would make does not fit the mask, the edit is refused with one beep and the
-// field keeps its text, cursor, selection and history, so that a number too
-// long is never cut down to another one. An input method's pre-edit (a dead
-// key, a compose sequence under way) shows as usual: it is not in the text
-// until committed. The rest of the text is never judged: characters that the
-// mask does not know (the program's own texts, the blanks between digit
+// then optionally "." and up to two digits). Of a typed key, only what the
+// mask knows goes in: a letter or a sign is dropped without a word. A paste, a
+// drop or an input method's commit puts several characters in at once, and is
+// taken whole or refused whole, before Qt puts it in: it may hold digits, the
+// mask's literals (a comma for the point, see below), and the blanks people
+// group digits with (spaces, tabs, no-break and narrow no-break spaces), with
+// blanks and line ends at either end; those blanks are dropped and the rest
+// goes in together. Anything else ("-5", "1e6", "0x1F", "3/4") would leave
+// another number once dropped, and so would a text that does not fit the mask
+// where it goes, cut down: such an edit is refused with one beep and the field
+// keeps its text, cursor, selection and history. An input method's pre-edit
+// (a dead key, a compose sequence under way) shows as usual: it is not in the
+// text until committed. The rest of the text is never judged: characters that
+// the mask does not know (the program's own texts, the blanks between digit
 // groups) are passed over, the program's setText() shows any text as written,
 // and deleting is always allowed. When the mask has a "." and no ",", a comma
 // put in is taken as the decimal point (French habit).
@@ -25,7 +28,12 @@
 // redoes too, also where the platform's bindings give Redo only Ctrl+Shift+Z)
 // and the context menu. The program's setText() starts a new history, unless
 // it only puts in or takes away blanks: the grouping of the digits, which shows
-// the same number.
+// the same number. Its paste() hides QLineEdit's in the same way.
+//
+// Without a mask the field takes any text, as a plain one does, with Qt's own
+// undo history (nothing is kept out there, so nothing can come back by it); a
+// longest insertion may still bound what one paste, drop or commit puts in.
+#include <QClipboard>
 #include <QLineEdit>
 #include <QRegularExpression>
 
@@ -44,16 +52,22 @@ public:
     // Whether the characters of text that the mask knows fit the mask.
     bool fitsMask(const QString& text) const;
 
+    // The most characters that one paste, drop or commit may hold; a longer
+    // one is refused whole. 0: no bound but the mask's.
+    void setLongestInsertion(qsizetype length) { longestInsertion_ = length; }
+
     bool isUndoAvailable() const;
     bool isRedoAvailable() const;
 
 public slots:
     void undo();
     void redo();
+    void paste();
 
 protected:
     bool event(QEvent* event) override;
     void keyPressEvent(QKeyEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
     void inputMethodEvent(QInputMethodEvent* event) override;
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dropEvent(QDropEvent* event) override;
@@ -63,6 +77,7 @@ private:
     class EditFilter;
     friend class EditFilter;
 
+    bool judgesInsertions() const { return !mask_.isEmpty() || longestInsertion_ > 0; }
     bool knows(QChar c) const;
     bool commaIsPoint() const;
     QChar asEntered(QChar c) const;   // a comma as the point where it stands for one
@@ -70,6 +85,13 @@ private:
     // knows put in at position at, and how many they are; none when the text
     // they make does not fit the mask.
     std::optional<QString> withInsertion(const QString& before, int at, const QString& inserted, int& kept) const;
+    // Whether a text put in at once may go in, wherever it goes: not longer
+    // than the longest insertion, and under a mask, a number as people write one
+    // with no more digits than the mask has places.
+    bool takesWhole(QStringView inserted) const;
+    // Whether the clipboard's text may be pasted where the cursor is (in
+    // place of the selection unless atCaret); a refused one has beeped.
+    bool admitsPaste(QClipboard::Mode mode, bool atCaret = false) const;
     static void refuse();
 
     EditHistory::State shownState() const;
@@ -81,7 +103,9 @@ private:
     EditHistory history_;
     EditHistory::State shown_;   // the text, cursor and selection before the edit being reported
     std::optional<EditHistory::State> beforeDrag_;   // as the field was when a drag entered it
+    qsizetype longestInsertion_ = 0;
     bool userEdit_ = false;      // the text change being reported is an edit of the user
     bool judged_ = false;        // the edit under way was filtered before Qt made it
     bool restoring_ = false;     // the text change being reported is an undo or a redo
+    bool typing_ = false;        // the edit under way is a key's, not a paste's
 };

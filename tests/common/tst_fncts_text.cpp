@@ -40,6 +40,8 @@ private slots:
     void validityTestFollowsUtf8Rules();
 
     void passThroughHelpersKeepTheirText();
+    void withoutBlanksJoinsDigitGroups_data();
+    void withoutBlanksJoinsDigitGroups();
 
 private:
     std::unique_ptr<TestSupport::SeamFakes> fakes_;
@@ -255,6 +257,26 @@ void TestFnctsText::passThroughHelpersKeepTheirText()
     QCOMPARE(copy, date);
     QCOMPARE(copy.offsetFromUtc(), 3600);
     QCOMPARE(copy.time(), date.time());
+}
+
+// The blanks of every grouping go, the no-break ones of French typography
+// included; anything else stays, for the number readers to judge.
+void TestFnctsText::withoutBlanksJoinsDigitGroups_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+
+    QTest::newRow("spaces") << "1 234 567" << "1234567";
+    QTest::newRow("no-break spaces") << QStringLiteral(u"1\u00A0234\u00A0567") << "1234567";
+    QTest::newRow("narrow no-break spaces") << QStringLiteral(u"12\u202F34") << "1234";
+    QTest::newRow("tabs and line ends stay") << "1\t2\n3" << "1\t2\n3";
+    QTest::newRow("other characters stay") << QStringLiteral(u"#Erreur Nbre\u2009!") << QStringLiteral(u"#ErreurNbre\u2009!");
+}
+
+void TestFnctsText::withoutBlanksJoinsDigitGroups()
+{
+    QFETCH(QString, text);
+    QTEST(Fncts::withoutBlanks(text), "expected");
 }
 
 QTEST_APPLESS_MAIN(TestFnctsText)

@@ -220,8 +220,8 @@ void TstWinMainForm::fieldsTakePastesOfAnyLength()
     const QString longText(40'000, QLatin1Char('7'));
     QGuiApplication::clipboard()->setText(longText);
     const auto form = mainForm(window_);
-    for (QLineEdit* field : {form.EditFieldBaseOrg, form.EditFieldMonnaies, form.EditFieldMonnaie, form.EditFieldCentimes,
-                             form.EditFieldCentime}) {
+    // The source-base field bounds what one paste puts in (a number there is a few dozen characters at most).
+    for (QLineEdit* field : {form.EditFieldMonnaies, form.EditFieldMonnaie, form.EditFieldCentimes, form.EditFieldCentime}) {
         const QString before = field->text();
         field->clear();
         field->paste();

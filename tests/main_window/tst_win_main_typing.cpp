@@ -2,6 +2,7 @@
 // conversion, the focus rules, and the conversion driver's results, limits and
 // cross-check.
 #include <QCheckBox>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
@@ -11,6 +12,7 @@
 #include <QTest>
 #include <QTextEdit>
 
+#include "cpu_time.h"
 #include "localisation.h"
 #include "masked_line_edit.h"
 #include "radio_group.h"
@@ -47,6 +49,12 @@ private slots:
     void otherWindowsTakingTheFocusChangeNothing();
     void typingCountsAfterTheFormatToggleHandsOnTheFocus();
     void deadKeysTypeOnlyWhatTheMaskAllows();
+    void aPasteIntoTheDecimalFieldIsTakenOrRefusedWhole_data();
+    void aPasteIntoTheDecimalFieldIsTakenOrRefusedWhole();
+    void aPasteIntoTheSourceBaseField_data();
+    void aPasteIntoTheSourceBaseField();
+    void aLongPasteIsRefusedBeforeItGoesIn_data();
+    void aLongPasteIsRefusedBeforeItGoesIn();
     void undoOutlivesLeavingTheField_data();
     void undoOutlivesLeavingTheField();
     void conversionFromTheDecimalField_data();
@@ -69,6 +77,14 @@ private:
             QTest::keyClick(field, Qt::Key_Delete);
         else
             QTest::keyClicks(field, text);
+    }
+
+    // Pastes over the field's whole text with the keys, as a user does.
+    void paste(QLineEdit* field, const QString& text)
+    {
+        QApplication::clipboard()->setText(text);
+        QTest::keyClick(field, Qt::Key_A, Qt::ControlModifier);
+        QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
     }
 
     void setRows(int baseOrg, int baseDest, int alphabet)
@@ -229,6 +245,122 @@ void TstWinMainTyping::deadKeysTypeOnlyWhatTheMaskAllows()
     QCOMPARE(field->text(), QStringLiteral("124"));
     QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("7C"));
     QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("111 1100"));
+}
+
+// What is not a number as people write one would become another number once
+// its other characters were dropped ("-5" as 5, "1e6" as 16, "0x1F" as 1,
+// "3/4" as 34): it is refused with one beep, and every area keeps the number
+// it answers for. Blanks of every kind between the digit groups are taken.
+void TstWinMainTyping::aPasteIntoTheDecimalFieldIsTakenOrRefusedWhole_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("decimal");   // empty: refused
+    QTest::addColumn<QString>("inBaseOrg");
+
+    for (const char* notANumber : {"-5", "1e6", "0x1F", "3/4"})
+        QTest::newRow(notANumber) << notANumber << "" << "";
+    QTest::newRow("blanks") << "1 234" << "1234" << "4 D2";
+    QTest::newRow("no-break spaces") << QStringLiteral(u"1\u00A0234") << "1234" << "4 D2";
+    QTest::newRow("narrow no-break spaces") << QStringLiteral(u"1\u202F234") << "1234" << "4 D2";
+    QTest::newRow("a tab before, a line end after") << "\t1 234\r\n" << "1234" << "4 D2";
+}
+
+void TstWinMainTyping::aPasteIntoTheDecimalFieldIsTakenOrRefusedWhole()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, decimal);
+    setRows(16, 2, 0);
+    MaskedLineEdit* field = mainForm(window_).EditFieldNbre;
+    type(field, QStringLiteral("255"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+    QTRY_COMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
+
+    paste(field, pasted);
+
+    if (decimal.isEmpty()) {
+        QCOMPARE(field->text(), QStringLiteral("255"));
+        QCOMPARE(program_.seams.beeper.count(), 1);
+        QVERIFY(!mainForm(window_).TimerTempo->isActive());   // nothing to answer for anew
+        QCOMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("FF"));
+        QCOMPARE(mainForm(window_).EditFieldBaseDest->text(), QStringLiteral("1111 1111"));
+        QCOMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("3 x 5 x 17"));
+        QCOMPARE(mainForm(window_).TxtAreaLettres->toPlainText(), QStringLiteral("deux cent cinquante-cinq euros zéro centime"));
+    } else {
+        QCOMPARE(field->text(), decimal);
+        QTRY_COMPARE(mainForm(window_).EditFieldBaseOrg->text(), QStringLiteral("4 D2"));
+        QTRY_COMPARE(mainForm(window_).TxtAreaDecomp1er->toPlainText(), QStringLiteral("2 x 617"));
+        QCOMPARE(program_.seams.beeper.count(), 0);
+    }
+}
+
+// The source-base field reads a no-break or narrow no-break space as the
+// blank it stands for, and groups the digits anew as the user leaves. It takes
+// any text typed, but no paste longer than any number of the range needs.
+void TstWinMainTyping::aPasteIntoTheSourceBaseField_data()
+{
+    QTest::addColumn<QString>("pasted");
+    QTest::addColumn<QString>("decimal");   // empty: refused
+    QTest::addColumn<QString>("shownAfterLeaving");
+
+    QTest::newRow("blanks") << "1 234" << "4 660" << "12 34";
+    QTest::newRow("no-break spaces") << QStringLiteral(u"1\u00A0234") << "4 660" << "12 34";
+    QTest::newRow("narrow no-break spaces") << QStringLiteral(u"1\u202F234") << "4 660" << "12 34";
+    QTest::newRow("as long as the bound") << QString(255, QLatin1Char(' ')) + QLatin1Char('1') << "1" << "1";
+    QTest::newRow("one character longer") << QString(256, QLatin1Char(' ')) + QLatin1Char('1') << "" << "FF";
+}
+
+void TstWinMainTyping::aPasteIntoTheSourceBaseField()
+{
+    QFETCH(QString, pasted);
+    QFETCH(QString, decimal);
+    QFETCH(QString, shownAfterLeaving);
+    setRows(16, 2, 0);
+    QLineEdit* field = mainForm(window_).EditFieldBaseOrg;
+    type(field, QStringLiteral("FF"));
+    QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("255"));
+
+    paste(field, pasted);
+
+    if (decimal.isEmpty()) {
+        QCOMPARE(field->text(), QStringLiteral("FF"));
+        QCOMPARE(program_.seams.beeper.count(), 1);
+        QVERIFY(!mainForm(window_).TimerTempo->isActive());
+        QCOMPARE(mainForm(window_).EditFieldNbre->text(), QStringLiteral("255"));
+    } else {
+        QCOMPARE(field->text(), pasted);
+        QTRY_COMPARE(mainForm(window_).EditFieldNbre->text(), decimal);
+        QCOMPARE(program_.seams.beeper.count(), 0);
+    }
+    mainForm(window_).EditFieldNbre->setFocus(Qt::MouseFocusReason);
+    QCOMPARE(field->text(), shownAfterLeaving);
+}
+
+// A paste is judged on the clipboard's text before it goes in: refusing a
+// long one costs a reading of it, not a field text that long built, laid out
+// and taken away again.
+void TstWinMainTyping::aLongPasteIsRefusedBeforeItGoesIn_data()
+{
+    QTest::addColumn<bool>("decimalField");
+    QTest::newRow("decimal field") << true;
+    QTest::newRow("source-base field") << false;
+}
+
+void TstWinMainTyping::aLongPasteIsRefusedBeforeItGoesIn()
+{
+    QFETCH(bool, decimalField);
+    setRows(16, 2, 0);
+    QLineEdit* field = decimalField ? mainForm(window_).EditFieldNbre : mainForm(window_).EditFieldBaseOrg;
+    type(field, QStringLiteral("12"));
+    const QString before = field->text();
+    QApplication::clipboard()->setText(QString(2'000'000, QLatin1Char('1')));
+
+    const double start = TestSupport::threadCpuMs();
+    QTest::keyClick(field, Qt::Key_V, Qt::ControlModifier);
+    const double spent = TestSupport::threadCpuMs() - start;
+
+    QCOMPARE(field->text(), before);
+    QCOMPARE(program_.seams.beeper.count(), 1);
+    QVERIFY2(spent < 150, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
 }
 
 // Type, leave for a copy button, come back, type, leave and come back again:

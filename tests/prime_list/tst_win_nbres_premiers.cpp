@@ -930,6 +930,12 @@ void TstWinNbresPremiers::refusesAPasteThatDoesNotFitAField_data()
     QTest::newRow("end of the range, nine digits") << "EditFieldAffAu" << "12 345 678" << "412345678" << "412 345 678";
     QTest::newRow("bound, thirteen digits") << "EditFieldFin" << "1 000 000 000 000" << "" << "";
     QTest::newRow("primes per line, four digits") << "EditFieldNbNbresLigne" << "1 000" << "" << "";
+    // What is not a whole number as people write one would become another once dropped.
+    QTest::newRow("bound, an exponent") << "EditFieldFin" << "1e6" << "" << "";
+    QTest::newRow("primes per line, a sign") << "EditFieldNbNbresLigne" << "-5" << "" << "";
+    QTest::newRow("end of the range, a decimal point") << "EditFieldAffAu" << "1.5" << "" << "";
+    QTest::newRow("end of the range, grouped by no-break spaces")
+        << "EditFieldAffAu" << QStringLiteral(u"12\u00A0345") << "412345" << "412 345";
 }
 
 void TstWinNbresPremiers::refusesAPasteThatDoesNotFitAField()

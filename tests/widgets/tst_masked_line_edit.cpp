@@ -1,4 +1,5 @@
 // The decimal field's mask filters what the user puts in and nothing else.
+#include <QAction>
 #include <QApplication>
 #include <QClipboard>
 #include <QContextMenuEvent>
@@ -7,6 +8,10 @@
 #include <QMimeData>
 #include <QTest>
 
+#include <algorithm>
+#include <limits>
+
+#include "cpu_time.h"
 #include "fakes.h"
 #include "input_method.h"
 #include "masked_line_edit.h"
@@ -16,7 +21,7 @@ Q_DECLARE_METATYPE(QList<Composition>)
 
 namespace {
 // The roads by which the user puts in several characters at once.
-enum class Road { Paste, Drop, Commit };
+enum class Road { Paste, ContextMenu, Drop, Commit };
 }
 Q_DECLARE_METATYPE(Road)
 
@@ -31,6 +36,9 @@ private slots:
     void judgesAPasteWhereItGoes();
     void refusesWholeWhatDoesNotFit_data();
     void refusesWholeWhatDoesNotFit();
+    void refusesALongPasteBeforeItGoesIn();
+    void boundsWhatOnePastePutsInWithoutMask_data();
+    void boundsWhatOnePastePutsInWithoutMask();
     void aRefusedDropKeepsTheSelectionAndLeavesTheSourceWhole();
     void beepsOnceForARefusedTypedDigit();
     void filtersWhatInputMethodsCommit_data();
@@ -113,7 +121,7 @@ void TstMaskedLineEdit::filtersPastedText()
     field.setMask(decimalMask);
     field.setText(QStringLiteral("7"));
     field.setCursorPosition(1);
-    QApplication::clipboard()->setText(QStringLiteral("12a.5x6"));
+    QApplication::clipboard()->setText(QStringLiteral(u"12\u00A0.5 6"));
 
     field.paste();   // the Edit menu's road: no key event at all
     QCOMPARE(field.text(), QStringLiteral("712.56"));
@@ -143,13 +151,13 @@ void TstMaskedLineEdit::judgesAPasteWhereItGoes_data()
     QTest::newRow("point before the point") << "0.1" << 1 << 0 << ".1" << "0.1" << 1;
     QTest::newRow("digits before the point") << "0.1" << 1 << 0 << "11" << "011.1" << 3;
     QTest::newRow("at the start, three decimals") << "12" << 0 << 0 << "1.999" << "12" << 0;
-    QTest::newRow("at the start, the user's digits kept") << "12" << 0 << 0 << "1a2" << "1212" << 2;
+    QTest::newRow("at the start, the user's digits kept") << "12" << 0 << 0 << "1 2" << "1212" << 2;
     QTest::newRow("same characters as around it") << "11" << 1 << 0 << "11" << "1111" << 3;
-    QTest::newRow("over a selection") << "123.45" << 1 << 2 << "9x9" << "199.45" << 3;
+    QTest::newRow("over a selection") << "123.45" << 1 << 2 << "9 9" << "199.45" << 3;
     QTest::newRow("over the point, three decimals") << "123.45" << 3 << 1 << "6.7" << "123.45" << 4;
     QTest::newRow("over the point") << "123.45" << 3 << 1 << "6." << "1236.45" << 5;
-    QTest::newRow("over a selection that starts with its first character") << "#Erreur" << 0 << 3 << "#5" << "5reur" << 1;
-    QTest::newRow("inside a program text") << "#Erreur Nbre !" << 1 << 0 << "5a.25" << "#5.25Erreur Nbre !" << 5;
+    QTest::newRow("over a selection that starts with its first character") << "1 234" << 0 << 3 << "1 5" << "1534" << 2;
+    QTest::newRow("inside a program text") << "#Erreur Nbre !" << 1 << 0 << "5 .25" << "#5.25Erreur Nbre !" << 5;
     // Nothing to paste over a selection deletes it, which is always allowed.
     QTest::newRow("nothing over the point") << "12345678901.23" << 11 << 1 << "" << "1234567890123" << 11;
 }
@@ -215,6 +223,21 @@ void putIn(MaskedLineEdit& field, Road road, const QString& text)
         QApplication::clipboard()->setText(text);
         QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
         break;
+    case Road::ContextMenu: {
+        QApplication::clipboard()->setText(text);
+        QContextMenuEvent request(QContextMenuEvent::Keyboard, QPoint(1, 1), field.mapToGlobal(QPoint(1, 1)));
+        QApplication::sendEvent(&field, &request);
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QVERIFY(menu);
+        const QList<QAction*> items = menu->actions();
+        const auto item = std::find_if(items.cbegin(), items.cend(), [](const QAction* action) {
+            return action->text().startsWith(QLatin1String("&Paste"));
+        });
+        QVERIFY(item != items.cend());
+        (*item)->trigger();
+        menu->close();
+        break;
+    }
     case Road::Drop:
         drop(field, text, field.cursorPosition());
         break;
@@ -227,10 +250,11 @@ void putIn(MaskedLineEdit& field, Road road, const QString& text)
 } // namespace
 
 // A paste, a drop or an input method's commit goes in whole or not at all: one
-// whose digits (or point) do not all fit the mask where it goes is refused
-// with one beep, and the field keeps its text, cursor, selection and history.
-// Characters the mask does not know (blanks and no-break spaces between digit
-// groups, letters) are dropped before it is judged. A paste or a commit takes
+// that holds anything but a number as people write one (digits, the point or
+// a comma for it, blanks of every kind between digit groups, blanks and line
+// ends around), or whose digits (or point) do not all fit the mask where it
+// goes, is refused with one beep, and the field keeps its text, cursor,
+// selection and history. The blanks are dropped. A paste or a commit takes
 // the place of the selection; a drop goes in where it is dropped.
 void TstMaskedLineEdit::refusesWholeWhatDoesNotFit_data()
 {
@@ -259,6 +283,9 @@ void TstMaskedLineEdit::refusesWholeWhatDoesNotFit_data()
         {"grouped by blanks", "", -1, 0, "1 234 567", "1234567"},
         {"grouped by no-break spaces", "", -1, 0, QStringLiteral(u"1\u00A0234\u00A0567"), "1234567"},
         {"grouped by narrow no-break spaces", "", -1, 0, QStringLiteral(u"1\u202F234\u202F567"), "1234567"},
+        {"grouped by tabs", "", -1, 0, "1\t234\t567", "1234567"},
+        {"a line end at either end", "", -1, 0, "\r\n 1 234\r\n", "1234"},
+        {"a line end inside", "", -1, 0, "1\n234", refused},
         {"twelve grouped digits and two decimals", "", -1, 0, "999 999 999 999.99", "999999999999.99"},
         {"fits in place of the selection", "123456789012", 8, 4, "3 456", "123456783456"},
         {"too long even in place of the selection", "123456789012", 8, 4, "34567", refused},
@@ -267,10 +294,19 @@ void TstMaskedLineEdit::refusesWholeWhatDoesNotFit_data()
         {"two decimals", "12", -1, 0, ".34", "12.34"},
         {"a second point", "0.1", 1, 0, ".1", refused},
         {"commas of thousands, read as points", "", -1, 0, "1,234,567", refused},
-        {"letters dropped, the digits fit", "", -1, 0, "12a3x", "123"},
+        {"a letter among digits that fit", "", -1, 0, "12a3", refused},
+        {"a minus sign", "", -1, 0, "-5", refused},
+        {"an exponent", "", -1, 0, "1e6", refused},
+        {"a base prefix", "", -1, 0, "0x1F", refused},
+        {"a fraction", "", -1, 0, "3/4", refused},
+        {"a sign beside digits held", "12", -1, 0, "+3", refused},
+        {"a blank the mask does not take as a blank", "", -1, 0, QStringLiteral(u"1\u2009234"), refused},
     };
-    for (const Road road : {Road::Paste, Road::Drop, Road::Commit}) {
-        const char* roadName = road == Road::Paste ? "Ctrl+V" : road == Road::Drop ? "drop" : "commit";
+    for (const Road road : {Road::Paste, Road::ContextMenu, Road::Drop, Road::Commit}) {
+        const char* roadName = road == Road::Paste         ? "Ctrl+V"
+                               : road == Road::ContextMenu ? "context menu"
+                               : road == Road::Drop        ? "drop"
+                                                           : "commit";
         for (const Row& row : rows) {
             // A drop goes in where it falls, never over the selection.
             if (road == Road::Drop && row.selectionLength > 0)
@@ -321,6 +357,76 @@ void TstMaskedLineEdit::refusesWholeWhatDoesNotFit()
         QCOMPARE(field.text(), expected);
         QCOMPARE(seams.beeper.count(), 0);
     }
+}
+
+// A paste is judged on the clipboard's text before Qt puts it in: refusing a
+// long one costs a reading of it, not a field text that long built, laid out
+// and taken away again (the forms let the fields hold any length).
+void TstMaskedLineEdit::refusesALongPasteBeforeItGoesIn()
+{
+    TestSupport::SeamFakes seams;
+    MaskedLineEdit field;
+    field.setMask(decimalMask);
+    field.setMaxLength(std::numeric_limits<int>::max());
+    QTest::keyClicks(&field, QStringLiteral("12"));
+    for (const QString& pasted : {QString(2'000'000, QLatin1Char('7')), QStringLiteral("-") + QString(2'000'000, QLatin1Char(' '))}) {
+        QApplication::clipboard()->setText(pasted);
+        const double start = TestSupport::threadCpuMs();
+        QTest::keyClick(&field, Qt::Key_V, Qt::ControlModifier);
+        const double spent = TestSupport::threadCpuMs() - start;
+        QCOMPARE(field.text(), QStringLiteral("12"));
+        QVERIFY2(spent < 150, qPrintable(QStringLiteral("%1 ms of processor time").arg(spent)));
+    }
+    QCOMPARE(seams.beeper.count(), 2);
+}
+
+// Without a mask the field takes any text, and a paste, a drop or a commit
+// longer than the bound is refused whole with one beep. Typing is not bounded.
+void TstMaskedLineEdit::boundsWhatOnePastePutsInWithoutMask_data()
+{
+    QTest::addColumn<Road>("road");
+    QTest::addColumn<QString>("inserted");
+    QTest::addColumn<bool>("taken");
+
+    const QString longest = QStringLiteral("1 2") + QString(13, QLatin1Char('x'));
+    for (const Road road : {Road::Paste, Road::ContextMenu, Road::Drop, Road::Commit}) {
+        const char* roadName = road == Road::Paste         ? "Ctrl+V"
+                               : road == Road::ContextMenu ? "context menu"
+                               : road == Road::Drop        ? "drop"
+                                                           : "commit";
+        QTest::addRow("%s, as long as the bound", roadName) << road << longest << true;
+        QTest::addRow("%s, one character more", roadName) << road << longest + QLatin1Char('x') << false;
+    }
+}
+
+void TstMaskedLineEdit::boundsWhatOnePastePutsInWithoutMask()
+{
+    QFETCH(Road, road);
+    QFETCH(QString, inserted);
+    QFETCH(bool, taken);
+    TestSupport::SeamFakes seams;
+
+    MaskedLineEdit field;
+    field.setLongestInsertion(16);
+    field.resize(320, 22);
+    field.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&field));
+    QTest::keyClicks(&field, QStringLiteral("-ab"));
+    QCOMPARE(field.text(), QStringLiteral("-ab"));
+
+    putIn(field, road, inserted);
+
+    QCOMPARE(field.text(), taken ? QStringLiteral("-ab") + inserted : QStringLiteral("-ab"));
+    QCOMPARE(seams.beeper.count(), taken ? 0 : 1);
+    QCOMPARE(field.cursorPosition(), static_cast<int>(field.text().size()));
+    // Qt's own undo history serves, and a refused paste left no step in it.
+    if (!taken) {
+        QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
+        QVERIFY2(field.text().size() < 3 && QStringLiteral("-ab").startsWith(field.text()), qPrintable(field.text()));
+    }
+    const QString typed(20, QLatin1Char('y'));
+    QTest::keyClicks(&field, typed);
+    QVERIFY(field.text().endsWith(typed));
 }
 
 // A refused drop is not taken: a program that dragged its text away keeps it.
@@ -381,11 +487,11 @@ void TstMaskedLineEdit::filtersWhatInputMethodsCommit_data()
         << QList<Composition>{commit("1"), commit("2"), preedit("^"), commit("³"), preedit("´"), commit("é"), commit("4")}
         << "124" << 3 << "";
     QTest::newRow("what the mask knows, a comma as the point")
-        << "" << -1 << 0 << QList<Composition>{commit("1a2,3x4")} << "12.34" << 5 << "";
-    QTest::newRow("three decimals refused") << "" << -1 << 0 << QList<Composition>{commit("1a2,3x45")} << "" << 0 << "";
+        << "" << -1 << 0 << QList<Composition>{commit(QStringLiteral(u"1 2,3\u00A04"))} << "12.34" << 5 << "";
+    QTest::newRow("three decimals refused") << "" << -1 << 0 << QList<Composition>{commit("12,345")} << "" << 0 << "";
     QTest::newRow("thirteenth digit refused") << "123456789012" << -1 << 0 << QList<Composition>{commit("3")}
                                               << "123456789012" << 12 << "123456789012";
-    QTest::newRow("over a selection") << "123.45" << 1 << 2 << QList<Composition>{commit("9x9")} << "199.45" << 3
+    QTest::newRow("over a selection") << "123.45" << 1 << 2 << QList<Composition>{commit("9 9")} << "199.45" << 3
                                       << "123.45";
     QTest::newRow("refused over a selection keeps it")
         << "123" << 0 << 3 << QList<Composition>{commit("é")} << "123" << 3 << "123";
@@ -734,6 +840,9 @@ void TstMaskedLineEdit::passesEverythingWithoutMask()
     MaskedLineEdit field;
     QTest::keyClicks(&field, QStringLiteral("AB-1 2.3.4"));
     QCOMPARE(field.text(), QStringLiteral("AB-1 2.3.4"));
+    QApplication::clipboard()->setText(QStringLiteral("-x"));
+    field.paste();
+    QCOMPARE(field.text(), QStringLiteral("AB-1 2.3.4-x"));
 }
 
 QTEST_MAIN(TstMaskedLineEdit)
