@@ -337,8 +337,9 @@ private:
 
     // A pre-edit never enters the text; it and a refused commit at most delete
     // the selection, as a composition that starts over it does, and a refused
-    // commit beeps once; one that is not a number as people write one is
-    // refused. A commit replaces the selection, then the range
+    // commit beeps once; one of several characters that is not a number as
+    // people write one is refused (one character is judged as a typed key,
+    // which drops a letter without a word). A commit replaces the selection, then the range
     // around the caret (held to the text), with all its characters that the
     // mask knows, keeping a fitting text within it, and leaves the caret after
     // them; the selection stays within the text.
@@ -358,7 +359,7 @@ private:
         if (beeper.count != beeps)
             FUZZ_CHECK(isDeletionOf(after, before) && (!knownOf(committed).isEmpty() || !readsAsNumber(committed)));
         else
-            FUZZ_CHECK(readsAsNumber(committed));
+            FUZZ_CHECK(committed.size() <= 1 || readsAsNumber(committed));
         if (isDeletionOf(after, before))
             return;
 

@@ -333,13 +333,15 @@ void MaskedLineEdit::mouseReleaseEvent(QMouseEvent* event)
 // around the caret, and shows the pre-edit after it. A commit that is not
 // taken whole (not a number as people write one, or too long) or that does not
 // fit there is refused; one taken loses its blanks before Qt makes it. A
-// refused one, like one of which nothing is left, replaces nothing. The replaced range is held to the text: Qt leaves one that reaches
-// past the end selected, and puts a commit that starts there after blanks of
-// its own.
+// refused one, like one of which nothing is left, replaces nothing. The
+// replaced range is held to the text: Qt leaves one that reaches past the end
+// selected, and puts a commit that starts there after blanks of its own.
 void MaskedLineEdit::inputMethodEvent(QInputMethodEvent* event)
 {
     const QString& commit = event->commitString();
-    const bool whole = takesWhole(commit);
+    // Many input methods hand each typed key over as a commit of its own: one
+    // character is judged as a typed key is, a letter dropped without a word.
+    const bool whole = commit.size() <= 1 || takesWhole(commit);
     if (!judgesInsertions() || isReadOnly() || (commit.isEmpty() && event->replacementLength() == 0)
         || (mask_.isEmpty() && whole)) {
         QLineEdit::inputMethodEvent(event);

@@ -15,7 +15,8 @@
 // where it goes, cut down: such an edit is refused with one beep and the field
 // keeps its text, cursor, selection and history. An input method's pre-edit
 // (a dead key, a compose sequence under way) shows as usual: it is not in the
-// text until committed. The rest of the text is never judged: characters that
+// text until committed; a commit of one character, as many input methods
+// hand over each typed key, is judged as that key. The rest of the text is never judged: characters that
 // the mask does not know (the program's own texts, the blanks between digit
 // groups) are passed over, the program's setText() shows any text as written,
 // and deleting is always allowed. When the mask has a "." and no ",", a comma

@@ -453,7 +453,9 @@ void TstMaskedLineEdit::aRefusedDropKeepsTheSelectionAndLeavesTheSourceWhole()
 }
 
 // A typed digit that does not fit is refused as a paste is, with a beep; a
-// letter is dropped without a word, as before.
+// letter is dropped without a word, as before. Many input methods hand every
+// typed key over as a one-character commit, a dead key's letter too: such a
+// commit is judged as the key would be.
 void TstMaskedLineEdit::beepsOnceForARefusedTypedDigit()
 {
     TestSupport::SeamFakes seams;
@@ -462,6 +464,15 @@ void TstMaskedLineEdit::beepsOnceForARefusedTypedDigit()
     QTest::keyClicks(&field, QStringLiteral("1234567890123x"));
     QCOMPARE(field.text(), QStringLiteral("123456789012"));
     QCOMPARE(seams.beeper.count(), 1);
+
+    field.clear();
+    for (const QString& key : {QStringLiteral("1"), QStringLiteral("x"), QStringLiteral("-"), QStringLiteral(u"\u00E9")})
+        TestSupport::compose(&field, Composition{QString(), key});
+    QCOMPARE(field.text(), QStringLiteral("1"));
+    QCOMPARE(seams.beeper.count(), 1);
+    TestSupport::compose(&field, Composition{QString(), QStringLiteral("-5")});
+    QCOMPARE(field.text(), QStringLiteral("1"));
+    QCOMPARE(seams.beeper.count(), 2);
 }
 
 // An input method's commit is judged like typed text, where it goes: in place
