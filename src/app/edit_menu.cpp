@@ -8,6 +8,7 @@
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextEdit>
+#include <type_traits>
 
 #include "masked_line_edit.h"
 
@@ -99,47 +100,31 @@ void clearSelection(Edit* edit)
     edit->setTextCursor(cursor);
 }
 
-// A masked field keeps a history of its own.
-void undo(QLineEdit* edit)
-{
-    if (auto* masked = qobject_cast<MaskedLineEdit*>(edit))
-        masked->undo();
-    else
-        edit->undo();
-}
-
+// A masked field keeps a history of its own and judges a paste before it goes
+// in: its own slot serves, where another field's is Qt's.
 template <typename Edit>
-void undo(Edit* edit)
+void call(Edit* edit, void (MaskedLineEdit::*masked)(), void (Edit::*plain)())
 {
-    edit->undo();
-}
-
-// A masked field judges a paste before it goes in.
-void paste(QLineEdit* edit)
-{
-    if (auto* masked = qobject_cast<MaskedLineEdit*>(edit))
-        masked->paste();
-    else
-        edit->paste();
-}
-
-template <typename Edit>
-void paste(Edit* edit)
-{
-    edit->paste();
+    if constexpr (std::is_same_v<Edit, QLineEdit>) {
+        if (auto* field = qobject_cast<MaskedLineEdit*>(edit)) {
+            (field->*masked)();
+            return;
+        }
+    }
+    (edit->*plain)();
 }
 
 template <typename Edit>
 void runOn(Edit* edit, const QString& item)
 {
     if (item == QLatin1String("EditUndo"))
-        undo(edit);
+        call(edit, &MaskedLineEdit::undo, &Edit::undo);
     else if (item == QLatin1String("EditCut"))
         edit->cut();
     else if (item == QLatin1String("EditCopy"))
         edit->copy();
     else if (item == QLatin1String("EditPaste"))
-        paste(edit);
+        call(edit, &MaskedLineEdit::paste, &Edit::paste);
     else if (item == QLatin1String("EditClear"))
         clearSelection(edit);
     else if (item == QLatin1String("EditSelectAll"))
