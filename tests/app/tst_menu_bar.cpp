@@ -1,6 +1,8 @@
 // The menu bar's items, the seven handlers (acting only while the interface is
 // free), the quit request and the enabling of the main controls.
 #include <QAction>
+#include <QApplication>
+#include <QClipboard>
 #include <QLineEdit>
 #include <QMainWindow>
 #include <QMenu>
@@ -73,6 +75,7 @@ private slots:
     void exitAndApplicationQuitGoThroughClosingCheck();
     void editingItemsActOnTheFocusedField();
     void undoOfAMaskedFieldKeepsToItsHistory();
+    void pasteIntoAMaskedFieldIsJudgedWhole();
     void busyFlagReachesTheMainWindow();
     void primeListFollowsOnlyWhileItsSegmentIsSelected();
 
@@ -569,6 +572,32 @@ void TestMenuBar::undoOfAMaskedFieldKeepsToItsHistory()
         QCOMPARE(field->text(), expected);
     }
     QVERIFY(!undoEnabled());
+}
+
+// The Edit menu's Coller judges the clipboard's text as the field's own paste
+// does: a text that is not a number goes in whole or not at all.
+void TestMenuBar::pasteIntoAMaskedFieldIsJudgedWhole()
+{
+    QWidget window;
+    auto* field = new MaskedLineEdit(&window);
+    field->setMask(QStringLiteral("999999999999.99"));
+    field->setText(QStringLiteral("255"));
+    window.show();
+    QApplication::setActiveWindow(&window);
+    QVERIFY(QTest::qWaitForWindowActive(&window));
+    field->setFocus();
+    field->selectAll();
+    QAction* paste = app_->menuItem(QStringLiteral("EditPaste"));
+
+    QApplication::clipboard()->setText(QStringLiteral("-5"));
+    paste->trigger();
+    QCOMPARE(field->text(), QStringLiteral("255"));
+    QCOMPARE(fakes_->beeper.count(), 1);
+
+    QApplication::clipboard()->setText(QStringLiteral(u"1\u00A0234"));
+    paste->trigger();
+    QCOMPARE(field->text(), QStringLiteral("1234"));
+    QCOMPARE(fakes_->beeper.count(), 1);
 }
 
 void TestMenuBar::busyFlagReachesTheMainWindow()
