@@ -10,7 +10,6 @@
 #include <QUrl>
 #include <QtEndian>
 #include <mutex>
-#include <utility>
 #include <vector>
 
 #include "ticks.h"
@@ -124,20 +123,12 @@ public:
         Sound::setVolume(volume);
     }
 
-    // A sound let go may still be loading its sample: deleted later, its
-    // effect would go on to open an output and report on the audio device
-    // after its owner is gone. It is deleted on the audio thread before this
-    // returns, so a sound that is gone opens nothing and reports nothing.
     ~EffectSound() override
     {
-        QSoundEffect* effect = nullptr;
-        {
-            std::lock_guard lock(state_->mutex);
-            effect = std::exchange(state_->effect, nullptr);
-        }
-        // Not under the lock: the effect's handlers take it on the audio thread.
-        if (effect != nullptr)
-            QMetaObject::invokeMethod(effect, [effect] { delete effect; }, Qt::BlockingQueuedConnection);
+        std::lock_guard lock(state_->mutex);
+        if (state_->effect != nullptr)
+            state_->effect->deleteLater();
+        state_->effect = nullptr;
     }
 
     static std::unique_ptr<Sound> create(const QUrl& source, std::int64_t lengthTicks, int volume)
