@@ -1,7 +1,8 @@
 #pragma once
-// One of the program's sounds. The real one plays a WAV file through
-// QSoundEffect on an audio thread of its own, so that it is heard while the
-// interface thread waits for it; tests derive their own sounds from this class.
+// One of the program's sounds. The real one reads a WAV file into memory and
+// plays it through an audio sink on an audio thread of its own, so that it is
+// heard while the interface thread waits for it; tests derive their own sounds
+// from this class.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>

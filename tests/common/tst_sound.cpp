@@ -1,7 +1,14 @@
+#include <QApplication>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <cstdio>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include "fakes.h"
 #include "fncts_sound.h"
@@ -13,11 +20,14 @@ using TestSupport::SeamFakes;
 
 namespace {
 
+// The child's flag: it loads the sound named after it, plays it and ends.
+constexpr const char* endWhileLoadingFlag = "--end-while-loading";
+
 // A mono 16-bit WAV of the given length at 8000 samples a second.
 QByteArray silentWav(int milliseconds)
 {
     const quint32 rate = 8000;
-    const quint32 dataSize = rate * 2 * milliseconds / 1000;
+    const auto dataSize = quint32(quint64(rate) * 2 * quint64(milliseconds) / 1000);
     QByteArray wav;
     auto put32 = [&wav](quint32 v) {
         char b[4];
@@ -66,6 +76,8 @@ private slots:
     void wavLength_data();
     void wavLength();
     void realSoundWaitIsBounded();
+    void endsWhileASoundIsNew();
+    void samplesNoDeviceTakesEndAtOnce();
 
 private:
     // The limiter keeps its state for the whole run; each test starts far
@@ -278,8 +290,7 @@ void TestSound::realSoundWaitIsBounded()
     QVERIFY(copy);
     QCOMPARE(copy->volume(), 40);
 
-    // On the real clock the wait lasts its length, so the program does not
-    // end while Qt still loads the sample, which its cache would leak.
+    // On the real clock the wait ends, and the sound is over.
     Fncts::PlayT(sound.get(), true);
     QVERIFY(!sound->isPlaying());
     // Its bound, on a clock that moves at each reading however slowly the machine runs.
@@ -291,5 +302,73 @@ void TestSound::realSoundWaitIsBounded()
     QVERIFY(!sound->isPlaying());
 }
 
-QTEST_MAIN(TestSound)
+// A program that loads a sound, plays it to its end and ends, ends, whatever
+// became of the file since. (Qt's sample cache read the file a second time on
+// a thread of its own and made the end of the program wait for that reading:
+// here the file is a pipe that gives its bytes once, so a second reading
+// never ends.)
+void TestSound::endsWhileASoundIsNew()
+{
+    QTemporaryDir dir;
+    const QByteArray path = QFile::encodeName(dir.filePath("Zoum.wav"));
+    QCOMPARE(::mkfifo(path.constData(), 0600), 0);
+
+    QProcess child;
+    child.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    child.start(QCoreApplication::applicationFilePath(),
+                {QString::fromLatin1(endWhileLoadingFlag), QFile::decodeName(path)});
+    // The pipe opens for writing once the child opens it for reading.
+    int fd = -1;
+    QTRY_VERIFY_WITH_TIMEOUT(fd >= 0 || (fd = ::open(path.constData(), O_WRONLY | O_NONBLOCK)) >= 0,
+                             60'000);
+    QCOMPARE(::fcntl(fd, F_SETFL, 0), 0);
+    const QByteArray wav = silentWav(300);
+    QCOMPARE(::write(fd, wav.constData(), size_t(wav.size())), ssize_t(wav.size()));
+    ::close(fd);
+
+    // An end that waits on the pipe never comes; a sound one comes within
+    // seconds even on a loaded machine.
+    const bool finished = child.waitForFinished(120'000);
+    if (!finished)
+        child.kill();
+    QVERIFY2(finished, "the program hung at its end");
+    QCOMPARE(child.exitStatus(), QProcess::NormalExit);
+    QCOMPARE(child.readAllStandardOutput(), QByteArray("loaded\n"));
+    QCOMPARE(child.exitCode(), 0);
+}
+
+// A sound of 24-bit samples, which the player does not take, is over as soon
+// as it is played rather than holding a wait for its whole length.
+void TestSound::samplesNoDeviceTakesEndAtOnce()
+{
+    QByteArray wav = silentWav(60'000);
+    qToLittleEndian<quint16>(24, wav.data() + 34);          // bits per sample
+    qToLittleEndian<quint32>(8000 * 3, wav.data() + 28);    // byte rate
+    qToLittleEndian<quint16>(3, wav.data() + 32);           // block align
+    QTemporaryDir dir;
+    QFile file(dir.filePath("Wide.wav"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(wav);
+    file.close();
+
+    std::unique_ptr<Sound> sound = Sound::load(file.fileName());
+    QVERIFY(sound);
+    sound->play();
+    QTRY_VERIFY(!sound->isPlaying());
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 3 && std::strcmp(argv[1], endWhileLoadingFlag) == 0) {
+        QApplication app(argc, argv);
+        const std::unique_ptr<Sound> sound = Sound::load(QFile::decodeName(argv[2]));
+        std::printf(sound ? "loaded\n" : "not loaded\n");
+        Fncts::PlayT(sound.get(), true);
+        return 0;
+    }
+    QApplication app(argc, argv);
+    TestSound test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
 #include "tst_sound.moc"
