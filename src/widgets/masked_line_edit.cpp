@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "blanks.h"
 #include "fncts_sound.h"
 #include "fncts_text.h"
 
@@ -28,16 +29,14 @@ bool isAsciiDigit(QChar c)
 
 using Fncts::withoutBlanks;
 
-// The blanks that people group the digits of a number with.
 bool isBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) || c == QChar(0x202F);
+    return platform::isBlank(c.unicode());
 }
 
-// What a copied line brings around its text.
 bool isBlankOrLineEnd(QChar c)
 {
-    return isBlank(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return platform::isBlankOrLineEnd(c.unicode());
 }
 
 // Qt's own Redo keys, and Ctrl+Y, which Qt's X11 bindings leave out.

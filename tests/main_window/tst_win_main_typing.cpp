@@ -295,8 +295,10 @@ void TstWinMainTyping::aPasteIntoTheDecimalFieldIsTakenOrRefusedWhole()
     }
 }
 
-// The source-base field reads a no-break or narrow no-break space as the
-// blank it stands for, and groups the digits anew as the user leaves. It takes
+// The source-base field reads a tab, a no-break or a narrow no-break space as
+// the blank it stands for, and the line ends of a copied line around the
+// digits as blanks too, as the decimal field does; it groups the digits anew
+// as the user leaves. It takes
 // any text typed, but no paste longer than any number of the range needs.
 void TstWinMainTyping::aPasteIntoTheSourceBaseField_data()
 {
@@ -307,6 +309,9 @@ void TstWinMainTyping::aPasteIntoTheSourceBaseField_data()
     QTest::newRow("blanks") << "1 234" << "4 660" << "12 34";
     QTest::newRow("no-break spaces") << QStringLiteral(u"1\u00A0234") << "4 660" << "12 34";
     QTest::newRow("narrow no-break spaces") << QStringLiteral(u"1\u202F234") << "4 660" << "12 34";
+    QTest::newRow("a tab") << "12\t34" << "4 660" << "12 34";
+    QTest::newRow("a tab before, a line end after") << "\t1234\r\n" << "4 660" << "12 34";
+    QTest::newRow("line ends and blanks before") << "\n \r\n12 34" << "4 660" << "12 34";
     QTest::newRow("as long as the bound") << QString(255, QLatin1Char(' ')) + QLatin1Char('1') << "1" << "1";
     QTest::newRow("one character longer") << QString(256, QLatin1Char(' ')) + QLatin1Char('1') << "" << "FF";
 }
