@@ -420,7 +420,7 @@ void TstMaskedLineEdit::boundsWhatOnePastePutsInWithoutMask()
     QCOMPARE(field.text(), taken ? QStringLiteral("-ab") + inserted : QStringLiteral("-ab"));
     QCOMPARE(seams.beeper.count(), taken ? 0 : 1);
     QCOMPARE(field.cursorPosition(), static_cast<int>(field.text().size()));
-    // Qt's own undo history serves, and a refused paste left no step in it.
+    // A refused paste left no step in the field's history.
     if (!taken) {
         QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(field.text().size() < 3 && QStringLiteral("-ab").startsWith(field.text()), qPrintable(field.text()));
