@@ -37,9 +37,21 @@ QString localised(const QString& caption)
     return text.replace(QLatin1Char('&'), QLatin1String("&&"));
 }
 
-QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption)
+// A menu title with its access key, as Linux users expect: Alt and the
+// underlined letter open the menu. The key is the first letter of the caption
+// that matches `key`, whatever its case; a caption without it shows none.
+QString withAccessKey(const QString& caption, QChar key)
 {
-    auto* menu = new QMenu(localised(caption), bar);
+    QString text = localised(caption);
+    const qsizetype at = text.indexOf(key, 0, Qt::CaseInsensitive);
+    if (at >= 0)
+        text.insert(at, QLatin1Char('&'));
+    return text;
+}
+
+QMenu* addMenu(QMenuBar* bar, const char* name, const QString& caption, QChar accessKey)
+{
+    auto* menu = new QMenu(withAccessKey(caption, accessKey), bar);
     menu->setObjectName(QLatin1String(name));
     menu->menuAction()->setObjectName(QLatin1String(name));
     bar->addMenu(menu);
@@ -119,13 +131,14 @@ void App::buildMenuBar()
     bar->setObjectName(QStringLiteral("MenuBar1"));
     menuBar_ = bar;
 
-    QMenu* file = addMenu(bar, "FichMenu", Localisation::Menu_Fichier());
+    QMenu* file = addMenu(bar, "FichMenu", Localisation::Menu_Fichier(), QLatin1Char('F'));
     addItem(this, file, "FichChoixFichNbP", localised(Localisation::Menu_ChoiFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_O));
     addItem(this, file, "FichSauvFichNbP", localised(Localisation::Menu_SauvFichNbP()), QKeySequence(Qt::CTRL | Qt::Key_S));
     addSeparator(file, "UntitledSeparator0");
     QAction* exitItem = addItem(this, file, "FichierQuitter", QStringLiteral("&Quitter"), QKeySequence(), QAction::QuitRole);
 
-    QMenu* edit = addMenu(bar, "EditMenu", Localisation::Menu_Edit());
+    // D, which every keyboard has, where the É of the title is on few.
+    QMenu* edit = addMenu(bar, "EditMenu", Localisation::Menu_Edit(), QLatin1Char('D'));
     QList<QAction*> editing;
     editing << addItem(this, edit, "EditUndo", QStringLiteral("&Annuler"), QKeySequence(Qt::CTRL | Qt::Key_Z));
     addSeparator(edit, "UntitledSeparator");
@@ -138,7 +151,7 @@ void App::buildMenuBar()
     addItem(this, edit, "ApplePrefs", localised(Localisation::Menu_Preferences()), QKeySequence(Qt::CTRL | Qt::Key_Comma),
             QAction::PreferencesRole);
 
-    QMenu* help = addMenu(bar, "AideMenu", Localisation::Menu_Aide());
+    QMenu* help = addMenu(bar, "AideMenu", Localisation::Menu_Aide(), QLatin1Char('A'));
     QAction* helpItem = addItem(this, help, "AideAide", localised(Localisation::Menu_AideAide()));
     addSeparator(help, "UntitledSeparator2");
     addItem(this, help, "AppleAPropos", localised(Localisation::Menu_AppleApropos()), QKeySequence(),

@@ -2,6 +2,9 @@
 
 #include <QtGlobal>
 
+#include <string_view>
+
+#include "blanks.h"
 #include "build_info.h"
 #include "fncts_dialogs.h"
 
@@ -32,10 +35,9 @@ QString targetSystem()
 
 } // namespace
 
-QString withoutBlanks(QString text)
+QString withoutBlanks(const QString& text)
 {
-    text.removeIf([](QChar c) { return c == QLatin1Char(' ') || c == QChar(0x00A0) || c == QChar(0x202F); });
-    return text;
+    return QString::fromStdU16String(platform::withoutBlanks(std::u16string_view(QStringView(text).utf16(), text.size())));
 }
 
 QString FracTexte(const QString& text, int part)

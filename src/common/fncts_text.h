@@ -23,10 +23,11 @@ QString NettoiBadEncod(const QByteArray& bytes, const QString& encoding);
 // encoding, else repaired as NettoiBadEncod does.
 QString DecodeText(const QByteArray& bytes, const QString& encoding);
 
-// The text without its blanks: a number as typed or shown, digit groups joined.
-// The no-break and narrow no-break spaces that French typography groups
-// digits with are blanks too.
-QString withoutBlanks(QString text);
+// The text without its blanks (and the line ends around it): a number as
+// typed, pasted or shown, digit groups joined. The blanks are the engines'
+// (platform::isBlank): the space, the tab, and the no-break and narrow
+// no-break spaces that French typography groups digits with.
+QString withoutBlanks(const QString& text);
 
 // Returns the text unchanged; the other argument is ignored.
 QString NrmStgEnc(const QString& text, quint32 unused);

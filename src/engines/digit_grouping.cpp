@@ -1,5 +1,6 @@
 #include "digit_grouping.h"
 
+#include "blanks.h"
 #include "number_text.h"
 
 #include <cmath>
@@ -18,16 +19,6 @@ bool isContinuationByte(char c)
 bool startsCharacter(std::string_view text, std::size_t i)
 {
     return i == 0 || !isContinuationByte(text[i]);
-}
-
-std::string withoutBlanks(std::string_view text)
-{
-    std::string out;
-    out.reserve(text.size());
-    for (const char c : text)
-        if (c != ' ')
-            out += c;
-    return out;
 }
 
 int groupSizeForBase(int base)
@@ -70,7 +61,7 @@ std::string FormatString(std::string_view text, std::string_view separator, int 
 
 std::string FormatType(std::string_view digits, int base, bool grouped)
 {
-    const std::string plain = withoutBlanks(digits);
+    const std::string plain = platform::withoutBlanks(digits);
     return grouped ? FormatString(plain, " ", groupSizeForBase(base)) : plain;
 }
 

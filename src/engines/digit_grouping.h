@@ -11,10 +11,11 @@ namespace engines {
 // Characters are UTF-8 characters, so a multi-byte character is never split.
 std::string FormatString(std::string_view text, std::string_view separator, int groupSize);
 
-// The digits of a number in base `base` for display: every blank removed and,
-// when grouped, one blank between groups counted from the right (4 digits for
-// base 2, 3 for bases 8 and 10, 2 for base 16, 5 for any other base). The
-// characters are not checked.
+// The digits of a number in base `base` for display: every blank removed (and
+// the line ends around them, see platform::withoutBlanks) and, when grouped,
+// one blank between groups counted from the right (4 digits for base 2, 3 for
+// bases 8 and 10, 2 for base 16, 5 for any other base). The characters are not
+// checked.
 std::string FormatType(std::string_view digits, int base, bool grouped);
 
 // A decimal number text for display: with the grouped or the plain mask, two

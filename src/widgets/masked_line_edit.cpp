@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <utility>
 
+#include "blanks.h"
 #include "fncts_sound.h"
 #include "fncts_text.h"
 
@@ -28,16 +29,14 @@ bool isAsciiDigit(QChar c)
 
 using Fncts::withoutBlanks;
 
-// The blanks that people group the digits of a number with.
 bool isBlank(QChar c)
 {
-    return c == QLatin1Char(' ') || c == QLatin1Char('\t') || c == QChar(0x00A0) || c == QChar(0x202F);
+    return platform::isBlank(c.unicode());
 }
 
-// What a copied line brings around its text.
 bool isBlankOrLineEnd(QChar c)
 {
-    return isBlank(c) || c == QLatin1Char('\n') || c == QLatin1Char('\r');
+    return platform::isBlankOrLineEnd(c.unicode());
 }
 
 // Qt's own Redo keys, and Ctrl+Y, which Qt's X11 bindings leave out.
@@ -213,31 +212,23 @@ void MaskedLineEdit::textChangedTo(const QString& text)
 
 bool MaskedLineEdit::isUndoAvailable() const
 {
-    if (mask_.isEmpty())
-        return QLineEdit::isUndoAvailable();
     return !isReadOnly() && history_.canUndo();
 }
 
 bool MaskedLineEdit::isRedoAvailable() const
 {
-    if (mask_.isEmpty())
-        return QLineEdit::isRedoAvailable();
     return !isReadOnly() && history_.canRedo();
 }
 
 void MaskedLineEdit::undo()
 {
-    if (mask_.isEmpty())
-        QLineEdit::undo();
-    else if (isUndoAvailable())
+    if (isUndoAvailable())
         restore(history_.undo());
 }
 
 void MaskedLineEdit::redo()
 {
-    if (mask_.isEmpty())
-        QLineEdit::redo();
-    else if (isRedoAvailable())
+    if (isRedoAvailable())
         restore(history_.redo());
 }
 
@@ -273,7 +264,7 @@ QChar MaskedLineEdit::asEntered(QChar c) const
 bool MaskedLineEdit::event(QEvent* event)
 {
     // Like Qt's own Redo keys, Ctrl+Y reaches the field before any shortcut.
-    if (event->type() == QEvent::ShortcutOverride && !mask_.isEmpty() && !isReadOnly()
+    if (event->type() == QEvent::ShortcutOverride && !isReadOnly()
         && isRedoKey(static_cast<QKeyEvent*>(event))) {
         event->accept();
         return true;
@@ -283,7 +274,7 @@ bool MaskedLineEdit::event(QEvent* event)
 
 void MaskedLineEdit::keyPressEvent(QKeyEvent* event)
 {
-    if (!mask_.isEmpty() && (event->matches(QKeySequence::Undo) || isRedoKey(event))) {
+    if (event->matches(QKeySequence::Undo) || isRedoKey(event)) {
         event->matches(QKeySequence::Undo) ? undo() : redo();
         event->accept();
         return;
@@ -406,15 +397,13 @@ void MaskedLineEdit::contextMenuEvent(QContextMenuEvent* event)
     QMenu* menu = createStandardContextMenu();
     // Qt wires its Undo, Redo and Paste items to QLineEdit's slots, by address
     // or by name (which finds this field's own): all are rewired to this
-    // field's. Without a mask, Qt's own undo history serves.
+    // field's.
     for (QAction* item : menu->actions()) {
         if (disconnect(item, &QAction::triggered, this, &QLineEdit::paste)
             || disconnect(item, SIGNAL(triggered()), this, SLOT(paste()))) {
             connect(item, &QAction::triggered, this, &MaskedLineEdit::paste);
             continue;
         }
-        if (mask_.isEmpty())
-            continue;
         const bool undoItem = disconnect(item, &QAction::triggered, this, &QLineEdit::undo)
                               || disconnect(item, SIGNAL(triggered()), this, SLOT(undo()));
         const bool redoItem = !undoItem

@@ -31,9 +31,10 @@
 // it only puts in or takes away blanks: the grouping of the digits, which shows
 // the same number. Its paste() hides QLineEdit's in the same way.
 //
-// Without a mask the field takes any text, as a plain one does, with Qt's own
-// undo history (nothing is kept out there, so nothing can come back by it); a
-// longest insertion may still bound what one paste, drop or commit puts in.
+// Without a mask the field takes any text, as a plain one does, and keeps the
+// same history: Qt 6.4's own leaves a selection past the end of the text after
+// an undo and a redo, where the next key then acts. A longest insertion may
+// still bound what one paste, drop or commit puts in.
 #include <QClipboard>
 #include <QLineEdit>
 #include <QRegularExpression>

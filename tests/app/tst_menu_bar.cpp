@@ -112,7 +112,8 @@ void TestMenuBar::holdsThreeMenus()
         titles << menu->text();
         counts << menu->menu()->actions().size();
     }
-    QCOMPARE(titles, (QStringList{QStringLiteral("Fichier"), QStringLiteral("Édition"), QStringLiteral("Aide")}));
+    // The titles as written, each with its access key marked.
+    QCOMPARE(titles, (QStringList{QStringLiteral("&Fichier"), QStringLiteral("É&dition"), QStringLiteral("&Aide")}));
     QCOMPARE(counts, (QList<int>{4, 9, 6}));
     QCOMPARE(bar->actions().at(0)->menu()->objectName(), QStringLiteral("FichMenu"));
     QCOMPARE(bar->actions().at(1)->menu()->objectName(), QStringLiteral("EditMenu"));

@@ -259,8 +259,9 @@ void TestFnctsText::passThroughHelpersKeepTheirText()
     QCOMPARE(copy.time(), date.time());
 }
 
-// The blanks of every grouping go, the no-break ones of French typography
-// included; anything else stays, for the number readers to judge.
+// The blanks of every grouping go, tabs and the no-break ones of French
+// typography included, and so do the line ends around a copied number;
+// anything else stays, for the number readers to judge.
 void TestFnctsText::withoutBlanksJoinsDigitGroups_data()
 {
     QTest::addColumn<QString>("text");
@@ -269,7 +270,10 @@ void TestFnctsText::withoutBlanksJoinsDigitGroups_data()
     QTest::newRow("spaces") << "1 234 567" << "1234567";
     QTest::newRow("no-break spaces") << QStringLiteral(u"1\u00A0234\u00A0567") << "1234567";
     QTest::newRow("narrow no-break spaces") << QStringLiteral(u"12\u202F34") << "1234";
-    QTest::newRow("tabs and line ends stay") << "1\t2\n3" << "1\t2\n3";
+    QTest::newRow("tabs") << "1\t234\t567" << "1234567";
+    QTest::newRow("line ends and blanks around") << "\r\n \t12 34\t\n\n" << "1234";
+    QTest::newRow("a line end inside stays") << "1 \n 2\r3" << "1\n2\r3";
+    QTest::newRow("line ends alone") << " \r\n " << "";
     QTest::newRow("other characters stay") << QStringLiteral(u"#Erreur Nbre\u2009!") << QStringLiteral(u"#ErreurNbre\u2009!");
 }
 

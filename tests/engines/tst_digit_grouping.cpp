@@ -58,6 +58,12 @@ private slots:
                                  << QByteArray("ABCDEFGHIJK");
         QTest::newRow("base 16, regrouped") << QByteArray("1 2D 687") << 16 << QByteArray("12 D6 87")
                                             << QByteArray("12D687");
+        QTest::newRow("every kind of blank") << QByteArray("1\t2\xC2\xA0" "3\xE2\x80\xAF" "4") << 10
+                                             << QByteArray("1 234") << QByteArray("1234");
+        QTest::newRow("line ends around") << QByteArray("\r\n12D687 \n") << 16 << QByteArray("12 D6 87")
+                                          << QByteArray("12D687");
+        QTest::newRow("a cut no-break space stays") << QByteArray("12\xC2 3") << 10 << QByteArray("1 2\xC2" "3")
+                                                    << QByteArray("12\xC2" "3");
         QTest::newRow("empty") << QByteArray("") << 16 << QByteArray("") << QByteArray("");
         QTest::newRow("blanks only") << QByteArray("   ") << 10 << QByteArray("") << QByteArray("");
         QTest::newRow("one digit") << QByteArray("7") << 10 << QByteArray("7") << QByteArray("7");

@@ -57,6 +57,8 @@ private slots:
     void aLongPasteIsRefusedBeforeItGoesIn();
     void undoOutlivesLeavingTheField_data();
     void undoOutlivesLeavingTheField();
+    void undoAndRedoInTheSourceBaseFieldLeaveTheCaretAtTheEnd_data();
+    void undoAndRedoInTheSourceBaseFieldLeaveTheCaretAtTheEnd();
     void conversionFromTheDecimalField_data();
     void conversionFromTheDecimalField();
     void conversionFromTheSourceBaseField_data();
@@ -293,8 +295,10 @@ void TstWinMainTyping::aPasteIntoTheDecimalFieldIsTakenOrRefusedWhole()
     }
 }
 
-// The source-base field reads a no-break or narrow no-break space as the
-// blank it stands for, and groups the digits anew as the user leaves. It takes
+// The source-base field reads a tab, a no-break or a narrow no-break space as
+// the blank it stands for, and the line ends of a copied line around the
+// digits as blanks too, as the decimal field does; it groups the digits anew
+// as the user leaves. It takes
 // any text typed, but no paste longer than any number of the range needs.
 void TstWinMainTyping::aPasteIntoTheSourceBaseField_data()
 {
@@ -305,6 +309,9 @@ void TstWinMainTyping::aPasteIntoTheSourceBaseField_data()
     QTest::newRow("blanks") << "1 234" << "4 660" << "12 34";
     QTest::newRow("no-break spaces") << QStringLiteral(u"1\u00A0234") << "4 660" << "12 34";
     QTest::newRow("narrow no-break spaces") << QStringLiteral(u"1\u202F234") << "4 660" << "12 34";
+    QTest::newRow("a tab") << "12\t34" << "4 660" << "12 34";
+    QTest::newRow("a tab before, a line end after") << "\t1234\r\n" << "4 660" << "12 34";
+    QTest::newRow("line ends and blanks before") << "\n \r\n12 34" << "4 660" << "12 34";
     QTest::newRow("as long as the bound") << QString(255, QLatin1Char(' ')) + QLatin1Char('1') << "1" << "1";
     QTest::newRow("one character longer") << QString(256, QLatin1Char(' ')) + QLatin1Char('1') << "" << "FF";
 }
@@ -416,6 +423,46 @@ void TstWinMainTyping::undoOutlivesLeavingTheField()
         QTest::keySequence(field, redo);
         QCOMPARE(field->text(), QStringLiteral("4448"));
     }
+}
+
+// The source-base field's undo and redo bring back the texts it held with the
+// caret where it stood: the key that follows acts where the user sees it.
+void TstWinMainTyping::undoAndRedoInTheSourceBaseFieldLeaveTheCaretAtTheEnd_data()
+{
+    QTest::addColumn<bool>("byEditMenu");   // else Ctrl+Z
+    QTest::addColumn<QKeySequence>("redo");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<QString>("expected");
+
+    const QKeySequence ctrlShiftZ(Qt::CTRL | Qt::SHIFT | Qt::Key_Z);
+    const QKeySequence ctrlY(Qt::CTRL | Qt::Key_Y);
+    QTest::newRow("Ctrl+Shift+Z, Delete") << false << ctrlShiftZ << int(Qt::Key_Delete) << "12 345.";
+    QTest::newRow("Ctrl+Shift+Z, 9") << false << ctrlShiftZ << int(Qt::Key_9) << "12 345.9";
+    QTest::newRow("Ctrl+Y, 9") << false << ctrlY << int(Qt::Key_9) << "12 345.9";
+    QTest::newRow("Edit > Annuler, Ctrl+Shift+Z, Delete") << true << ctrlShiftZ << int(Qt::Key_Delete) << "12 345.";
+}
+
+void TstWinMainTyping::undoAndRedoInTheSourceBaseFieldLeaveTheCaretAtTheEnd()
+{
+    QFETCH(bool, byEditMenu);
+    QFETCH(QKeySequence, redo);
+    QFETCH(int, then);
+    QLineEdit* field = mainForm(window_).EditFieldBaseOrg;
+    type(field, QStringLiteral("12 345.6"));
+    QTest::keyClick(field, Qt::Key_End);
+    QTest::keyClick(field, Qt::Key_Backspace, Qt::ControlModifier);
+    QCOMPARE(field->text(), QStringLiteral("12 345."));
+
+    if (byEditMenu)
+        program_.app.menuItem(QStringLiteral("EditUndo"))->trigger();
+    else
+        QTest::keySequence(field, QKeySequence(Qt::CTRL | Qt::Key_Z));
+    QCOMPARE(field->text(), QStringLiteral("12 345.6"));
+    QTest::keySequence(field, redo);
+    QCOMPARE(field->text(), QStringLiteral("12 345."));
+
+    QTest::keyClick(field, Qt::Key(then));
+    QTEST(field->text(), "expected");
 }
 
 void TstWinMainTyping::conversionFromTheDecimalField_data()

@@ -3,6 +3,8 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
@@ -30,6 +32,8 @@ private slots:
     void copyButtonsPutTheirResultOnTheClipboard();
     void altOrCtrlOnTheWordsButtonOffersTheDefaultNames_data();
     void altOrCtrlOnTheWordsButtonOffersTheDefaultNames();
+    void altAndATitleLetterOpenItsMenuFromACurrencyName_data();
+    void altAndATitleLetterOpenItsMenuFromACurrencyName();
 
 private:
     StartedProgram program_;
@@ -171,6 +175,44 @@ void TstWinMainWords::altOrCtrlOnTheWordsButtonOffersTheDefaultNames()
     QCOMPARE(seams.beeper.count(), 2);
     QVERIFY(seams.clipboard.texts.isEmpty());
     seams.keyboard.held = Qt::NoModifier;
+}
+
+// As everywhere on Linux, Alt and the underlined letter of a menu title open
+// that menu; from a currency name field too, which keeps its name: the letter
+// is not typed into it.
+void TstWinMainWords::altAndATitleLetterOpenItsMenuFromACurrencyName_data()
+{
+    QTest::addColumn<int>("letter");
+    QTest::addColumn<QString>("menu");
+    QTest::newRow("Fichier") << int(Qt::Key_F) << "FichMenu";
+    QTest::newRow("Édition") << int(Qt::Key_D) << "EditMenu";
+    QTest::newRow("Aide") << int(Qt::Key_A) << "AideMenu";
+}
+
+void TstWinMainWords::altAndATitleLetterOpenItsMenuFromACurrencyName()
+{
+    QFETCH(int, letter);
+    QFETCH(QString, menu);
+    window_->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(window_));
+    QLineEdit* field = mainForm(window_).EditFieldCentime;
+    field->setFocus(Qt::MouseFocusReason);
+    const QString name = field->text();
+    QVERIFY(!name.isEmpty());
+    QMenu* expected = program_.app.MenuBar1()->findChild<QMenu*>(menu);
+    QVERIFY(expected);
+
+    // The key goes where the window system sends it: to the focused field.
+    QTest::keyClick(field, Qt::Key(letter), Qt::AltModifier);
+
+    QCOMPARE(field->text(), name);
+    QTRY_COMPARE(QApplication::activePopupWidget(), expected);
+    // Escape closes the menu, a second one leaves the bar for the field.
+    QTest::keyClick(expected, Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(field->hasFocus());
+    QCOMPARE(field->text(), name);
 }
 
 QTEST_MAIN(TstWinMainWords)

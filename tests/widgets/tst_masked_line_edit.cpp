@@ -47,6 +47,7 @@ private slots:
     void keepsFilteringAfterUndoAndRedo_data();
     void keepsFilteringAfterUndoAndRedo();
     void undoesThroughTheSlots();
+    void contextMenuUndoesWithTheFieldsHistory_data();
     void contextMenuUndoesWithTheFieldsHistory();
     void takesACommaAsThePoint();
     void keepsTheCursorInTheTextAfterRedo();
@@ -419,7 +420,7 @@ void TstMaskedLineEdit::boundsWhatOnePastePutsInWithoutMask()
     QCOMPARE(field.text(), taken ? QStringLiteral("-ab") + inserted : QStringLiteral("-ab"));
     QCOMPARE(seams.beeper.count(), taken ? 0 : 1);
     QCOMPARE(field.cursorPosition(), static_cast<int>(field.text().size()));
-    // Qt's own undo history serves, and a refused paste left no step in it.
+    // A refused paste left no step in the field's history.
     if (!taken) {
         QTest::keyClick(&field, Qt::Key_Z, Qt::ControlModifier);
         QVERIFY2(field.text().size() < 3 && QStringLiteral("-ab").startsWith(field.text()), qPrintable(field.text()));
@@ -699,10 +700,19 @@ void TstMaskedLineEdit::undoesThroughTheSlots()
     QCOMPARE(field.text(), QStringLiteral("#Erreur"));
 }
 
+// With a mask or without (the source-base field), the field's own history.
+void TstMaskedLineEdit::contextMenuUndoesWithTheFieldsHistory_data()
+{
+    QTest::addColumn<QString>("mask");
+    QTest::newRow("decimal mask") << QString(decimalMask);
+    QTest::newRow("no mask") << QString();
+}
+
 void TstMaskedLineEdit::contextMenuUndoesWithTheFieldsHistory()
 {
+    QFETCH(QString, mask);
     MaskedLineEdit field;
-    field.setMask(decimalMask);
+    field.setMask(mask);
     field.setText(QStringLiteral("12345"));
     field.setCursorPosition(3);
     QTest::keyClick(&field, Qt::Key_Left, Qt::ShiftModifier);
