@@ -1,19 +1,14 @@
 #include "sound.h"
 
-#include <QAudio>
-#include <QAudioDevice>
-#include <QAudioFormat>
-#include <QAudioSink>
-#include <QBuffer>
 #include <QCoreApplication>
 #include <QFile>
-#include <QMediaDevices>
-#include <QThread>
 #include <QtEndian>
 #include <algorithm>
+#include <cmath>
+#include <list>
 #include <mutex>
 #include <optional>
-#include <vector>
+#include <pulse/pulseaudio.h>
 
 #include "ticks.h"
 
@@ -68,232 +63,437 @@ std::int64_t lengthMs(const WavLayout& layout)
     return std::int64_t(layout.dataSize) * 1000 / layout.byteRate;
 }
 
-// The samples of a sound in the form the audio device takes them; an invalid
-// format when the file's samples are of a kind this player does not play.
+// The samples of a sound in the form the sound server takes them; no valid
+// spec when the file's samples are of a kind this player does not play.
 struct Pcm {
-    QAudioFormat format;
+    pa_sample_spec spec{PA_SAMPLE_INVALID, 0, 0};
     QByteArray samples;
+
+    bool playable() const { return pa_sample_spec_valid(&spec) != 0; }
 };
 
 Pcm toPcm(const QByteArray& wav, const WavLayout& layout)
 {
     Pcm pcm;
-    QAudioFormat::SampleFormat sampleFormat = QAudioFormat::Unknown;
+    pa_sample_format_t format = PA_SAMPLE_INVALID;
     if (layout.tag == 1 && layout.bitsPerSample == 8)
-        sampleFormat = QAudioFormat::UInt8;
+        format = PA_SAMPLE_U8;
     else if (layout.tag == 1 && layout.bitsPerSample == 16)
-        sampleFormat = QAudioFormat::Int16;
+        format = PA_SAMPLE_S16LE;
     else if (layout.tag == 1 && layout.bitsPerSample == 32)
-        sampleFormat = QAudioFormat::Int32;
+        format = PA_SAMPLE_S32LE;
     else if (layout.tag == 3 && layout.bitsPerSample == 32)
-        sampleFormat = QAudioFormat::Float;
-    if (sampleFormat == QAudioFormat::Unknown || layout.channels <= 0 || layout.sampleRate <= 0)
+        format = PA_SAMPLE_FLOAT32LE;
+    const pa_sample_spec spec{format, std::uint32_t(layout.sampleRate), std::uint8_t(layout.channels)};
+    if (format == PA_SAMPLE_INVALID || layout.channels <= 0 || layout.channels > int(PA_CHANNELS_MAX)
+        || pa_sample_spec_valid(&spec) == 0)
         return pcm;
-    pcm.format.setSampleFormat(sampleFormat);
-    pcm.format.setChannelCount(layout.channels);
-    pcm.format.setSampleRate(layout.sampleRate);
-    const qsizetype frame = pcm.format.bytesPerFrame();
+    pcm.spec = spec;
+    const qsizetype frame = qsizetype(pa_frame_size(&spec));
     pcm.samples = wav.mid(layout.dataPos, layout.dataSize / frame * frame);
     return pcm;
 }
 
-class Voice;
+// The volume setting (0 to 100, heard on a logarithmic scale) as a gain.
+double linearGain(int volume)
+{
+    const double level = std::clamp(volume, 0, 100) / 100.0;
+    if (level > 0.99)
+        return 1.0;
+    return -std::log(1.0 - level) / std::log(100.0);
+}
 
-// What the interface thread knows of one voice living on the audio thread.
+// What the interface thread knows of one sound: its plays and their outcome.
 struct VoiceState {
     std::mutex mutex;
-    Voice* voice = nullptr;           // nullptr once the audio thread has shut down
     std::int64_t requestedAt = -1;    // tick count of the last play(), -1 before any
-    std::uint64_t plays = 0;          // play() calls so far: what the device says of an earlier one is stale
-    bool started = false;
+    std::uint64_t plays = 0;          // play() calls so far: what the server says of an earlier one is stale
     bool ended = false;
+
+    void end(std::uint64_t play)
+    {
+        std::lock_guard lock(mutex);
+        if (plays == play)
+            ended = true;
+    }
 };
 
-// One playable copy of a sound: an audio sink of its own reading the samples
-// from memory. It lives on the audio thread, and reaches the device only on
-// its first play.
-class Voice final : public QObject {
-public:
-    Voice(std::shared_ptr<const Pcm> pcm, std::shared_ptr<VoiceState> state, QObject* parent)
-        : QObject(parent), pcm_(std::move(pcm)), state_(std::move(state))
-    {
-        buffer_.setData(pcm_->samples);
-    }
-
-    ~Voice() override
-    {
-        delete sink_;   // before the buffer it reads
-    }
-
-    void play(std::uint64_t play, float level)
-    {
-        play_ = play;
-        if (!pcm_->format.isValid()) {
-            // Samples of a kind no device takes: the sound ends at once.
-            std::lock_guard lock(state_->mutex);
-            if (state_->plays == play_)
-                state_->ended = true;
-            return;
-        }
-        if (sink_ == nullptr && !openSink())
-            return;   // no device: the wait for the end is bounded by the length
-        sink_->stop();
-        buffer_.close();
-        buffer_.open(QIODevice::ReadOnly);
-        sink_->setVolume(level);
-        sink_->start(&buffer_);
-    }
-
-    void setLevel(float level)
-    {
-        if (sink_ != nullptr)
-            sink_->setVolume(level);
-    }
-
-private:
-    bool openSink()
-    {
-        const QAudioDevice device = QMediaDevices::defaultAudioOutput();
-        if (device.isNull() || !device.isFormatSupported(pcm_->format))
-            return false;
-        sink_ = new QAudioSink(device, pcm_->format, this);
-        QObject::connect(sink_, &QAudioSink::stateChanged, this, [this](QAudio::State state) {
-            if (state == QAudio::IdleState) {
-                sink_->stop();   // all the samples went out; reports StoppedState
-                return;
-            }
-            std::lock_guard lock(state_->mutex);
-            if (state_->plays != play_)
-                return;
-            if (state == QAudio::ActiveState)
-                state_->started = true;
-            else if (state == QAudio::StoppedState && state_->started)
-                state_->ended = true;
-        });
-        return true;
-    }
-
-    std::shared_ptr<const Pcm> pcm_;
-    std::shared_ptr<VoiceState> state_;
-    QBuffer buffer_;
-    QAudioSink* sink_ = nullptr;
-    std::uint64_t play_ = 0;
-};
-
-// The audio thread: an audio sink feeds its device from the event loop of the
-// thread it lives in, and the interface thread may be blocked waiting for a sound.
+// The program's connection to the sound server, on a thread of libpulse's own.
+// Everything here is asynchronous: a call from the interface thread takes the
+// loop's lock, which the loop holds only while it runs a callback (never while
+// it waits on the server), hands a request over and returns. So no device, a
+// device that goes away, a stalled or a killed server cost a click nothing: the
+// sound is skipped, and every play is given up once its length and a margin
+// have passed, whatever the server does.
 class AudioHost {
 public:
+    // The host, started on the first call while the application runs; nullptr
+    // before the application and once it has ended.
     static AudioHost* instance()
     {
-        static AudioHost* host = nullptr;
-        static bool shutDown = false;
-        if (host == nullptr && !shutDown && QCoreApplication::instance() != nullptr) {
-            host = new AudioHost;
+        if (host_ == nullptr && !shutDown_ && QCoreApplication::instance() != nullptr) {
+            host_ = new AudioHost;
             qAddPostRoutine([] {
-                shutDown = true;
-                delete host;
-                host = nullptr;
+                shutDown_ = true;
+                delete host_;
+                host_ = nullptr;
             });
         }
-        return host;
+        return host_;
     }
 
-    std::shared_ptr<VoiceState> createVoice(const std::shared_ptr<const Pcm>& pcm)
+    static AudioHost* existing() { return host_; }
+
+    void play(const std::shared_ptr<VoiceState>& state, std::uint64_t id,
+              const std::shared_ptr<const Pcm>& pcm, std::int64_t lengthTicks, double gain)
     {
-        auto state = std::make_shared<VoiceState>();
-        QMetaObject::invokeMethod(
-            context_,
-            [this, state, pcm] {
-                auto* voice = new Voice(pcm, state, context_);
-                std::lock_guard lock(state->mutex);
-                state->voice = voice;
-            },
-            Qt::BlockingQueuedConnection);
-        std::lock_guard lock(mutex_);
-        std::erase_if(states_, [](const std::weak_ptr<VoiceState>& weak) { return weak.expired(); });
-        states_.push_back(state);
-        return state;
+        if (loop_ == nullptr || !pcm->playable() || pcm->samples.isEmpty()) {
+            state->end(id);
+            return;
+        }
+        Locked locked(loop_);
+        stopLocked(state.get());
+        auto& play = plays_.emplace_back();
+        play.host = this;
+        play.state = state;
+        play.id = id;
+        play.pcm = pcm;
+        play.gain = gain;
+        play.self = std::prev(plays_.end());
+        const std::int64_t limitMs = (lengthTicks + Sound::endMarginTicks) * 1000 / 60;
+        timeval when{};
+        pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(limitMs) * PA_USEC_PER_MSEC);
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        play.deadline = api->time_new(api, &when, &AudioHost::onDeadline, &play);
+
+        const pa_context_state_t contextState =
+            context_ != nullptr ? pa_context_get_state(context_) : PA_CONTEXT_FAILED;
+        if (contextState == PA_CONTEXT_READY)
+            startStream(play);
+        else if (!PA_CONTEXT_IS_GOOD(contextState))
+            connect();   // the play starts once the server answers, or ends with the attempt
     }
 
-    static float linearVolume(int volume)
+    void stop(const VoiceState* state)
     {
-        const qreal level = qBound(0, volume, 100) / 100.0;
-        return static_cast<float>(QAudio::convertVolume(level, QAudio::LogarithmicVolumeScale,
-                                                        QAudio::LinearVolumeScale));
+        if (loop_ == nullptr)
+            return;
+        Locked locked(loop_);
+        stopLocked(state);
+    }
+
+    void setGain(const VoiceState* state, double gain)
+    {
+        if (loop_ == nullptr)
+            return;
+        Locked locked(loop_);
+        for (Play& play : plays_) {
+            if (play.state.get() != state)
+                continue;
+            play.gain = gain;
+            if (play.stream != nullptr && pa_stream_get_state(play.stream) == PA_STREAM_READY) {
+                const pa_cvolume volume = play.volume();
+                pa_operation* operation = pa_context_set_sink_input_volume(
+                    context_, pa_stream_get_index(play.stream), &volume, nullptr, nullptr);
+                if (operation != nullptr)
+                    pa_operation_unref(operation);
+            }
+        }
     }
 
 private:
+    // One play of a sound: a playback stream of its own, so that copies overlap.
+    struct Play {
+        AudioHost* host = nullptr;
+        std::shared_ptr<VoiceState> state;
+        std::uint64_t id = 0;
+        std::shared_ptr<const Pcm> pcm;
+        double gain = 1.0;
+        pa_stream* stream = nullptr;
+        std::size_t written = 0;
+        pa_operation* operation = nullptr;   // the drain, then the latency asked for
+        pa_time_event* deadline = nullptr;   // past it the play is given up
+        pa_time_event* heard = nullptr;      // the device's latency after the drain
+        std::list<Play>::iterator self;
+
+        pa_cvolume volume() const
+        {
+            pa_cvolume volume;
+            pa_cvolume_set(&volume, pcm->spec.channels, pa_sw_volume_from_linear(gain));
+            return volume;
+        }
+    };
+
+    class Locked {
+    public:
+        explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
+        ~Locked() { pa_threaded_mainloop_unlock(loop_); }
+        Locked(const Locked&) = delete;
+        Locked& operator=(const Locked&) = delete;
+
+    private:
+        pa_threaded_mainloop* loop_;
+    };
+
     AudioHost()
     {
-        thread_.setObjectName(QStringLiteral("audio"));
-        context_ = new QObject;
-        context_->moveToThread(&thread_);
-        thread_.start();
+        loop_ = pa_threaded_mainloop_new();
+        if (loop_ != nullptr && pa_threaded_mainloop_start(loop_) < 0) {
+            pa_threaded_mainloop_free(loop_);
+            loop_ = nullptr;
+        }
+        if (loop_ == nullptr)
+            return;
+        Locked locked(loop_);
+        connect();   // at once, so that the first sound finds the server ready
     }
 
     ~AudioHost()
     {
+        if (loop_ == nullptr)
+            return;
         {
-            std::lock_guard lock(mutex_);
-            for (const auto& weak : states_) {
-                if (auto state = weak.lock()) {
-                    std::lock_guard stateLock(state->mutex);
-                    state->voice = nullptr;
-                }
-            }
+            Locked locked(loop_);
+            while (!plays_.empty())
+                finish(plays_.front());
+            dropContext();
         }
-        QObject* context = context_;
-        QMetaObject::invokeMethod(context, [context] { delete context; }, Qt::BlockingQueuedConnection);
-        thread_.quit();
-        thread_.wait();
+        // The loop's thread waits on nothing but its own poll, which the stop wakes.
+        pa_threaded_mainloop_stop(loop_);
+        pa_threaded_mainloop_free(loop_);
     }
 
-    QThread thread_;
-    QObject* context_ = nullptr;
-    std::mutex mutex_;
-    std::vector<std::weak_ptr<VoiceState>> states_;
+    // A new connection, in place of a failed one; called with the lock held.
+    void connect()
+    {
+        dropContext();
+        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Zorvane");
+        if (context_ == nullptr) {
+            endWaitingPlays();
+            return;
+        }
+        pa_context_set_state_callback(context_, &AudioHost::onContextState, this);
+        // The program never starts a sound server of its own.
+        if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0)
+            endWaitingPlays();
+    }
+
+    void dropContext()
+    {
+        if (context_ == nullptr)
+            return;
+        for (auto it = plays_.begin(); it != plays_.end();) {
+            Play& play = *it++;
+            if (play.stream != nullptr)
+                finish(play);
+        }
+        pa_context_set_state_callback(context_, nullptr, nullptr);
+        pa_context_disconnect(context_);
+        pa_context_unref(context_);
+        context_ = nullptr;
+    }
+
+    static void onContextState(pa_context* context, void* userdata)
+    {
+        auto* host = static_cast<AudioHost*>(userdata);
+        const pa_context_state_t state = pa_context_get_state(context);
+        if (state == PA_CONTEXT_READY) {
+            for (auto it = host->plays_.begin(); it != host->plays_.end();) {
+                Play& play = *it++;
+                if (play.stream == nullptr)
+                    host->startStream(play);
+            }
+        } else if (!PA_CONTEXT_IS_GOOD(state)) {
+            host->endWaitingPlays();
+        }
+    }
+
+    // The plays that wait for a connection that has failed are skipped.
+    void endWaitingPlays()
+    {
+        for (auto it = plays_.begin(); it != plays_.end();) {
+            Play& play = *it++;
+            if (play.stream == nullptr)
+                finish(play);
+        }
+    }
+
+    void startStream(Play& play)
+    {
+        const Pcm& pcm = *play.pcm;
+        play.stream = pa_stream_new(context_, "Zorvane", &pcm.spec, nullptr);
+        if (play.stream == nullptr) {
+            finish(play);
+            return;
+        }
+        pa_stream_set_state_callback(play.stream, &AudioHost::onStreamState, &play);
+        // The whole sound (as much of it as the server takes) goes to the
+        // server before it starts, so that a slow client leaves no gap in it.
+        const auto size = std::uint32_t(pcm.samples.size());
+        pa_buffer_attr attr;
+        attr.maxlength = std::uint32_t(-1);
+        attr.tlength = size;
+        attr.prebuf = size;
+        attr.minreq = std::uint32_t(-1);
+        attr.fragsize = std::uint32_t(-1);
+        const pa_cvolume volume = play.volume();
+        if (pa_stream_connect_playback(play.stream, nullptr, &attr, PA_STREAM_NOFLAGS, &volume, nullptr) < 0)
+            finish(play);
+    }
+
+    static void onStreamState(pa_stream* stream, void* userdata)
+    {
+        auto& play = *static_cast<Play*>(userdata);
+        switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            pa_stream_set_write_callback(stream, &AudioHost::onWritable, &play);
+            play.host->feed(play);
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            play.host->finish(play);   // a device gone, a server gone: the sound is over
+            break;
+        default:
+            break;
+        }
+    }
+
+    static void onWritable(pa_stream*, size_t, void* userdata)
+    {
+        auto& play = *static_cast<Play*>(userdata);
+        play.host->feed(play);
+    }
+
+    // Hands the server what it has room for, then asks it to play out what it
+    // holds: the drain ends once the last sample has been played.
+    void feed(Play& play)
+    {
+        const QByteArray& samples = play.pcm->samples;
+        const std::size_t room = pa_stream_writable_size(play.stream);
+        if (room == std::size_t(-1)) {
+            finish(play);
+            return;
+        }
+        const std::size_t count = std::min(room, std::size_t(samples.size()) - play.written);
+        if (count > 0
+            && pa_stream_write(play.stream, samples.constData() + play.written, count, nullptr, 0,
+                               PA_SEEK_RELATIVE) < 0) {
+            finish(play);
+            return;
+        }
+        play.written += count;
+        if (play.written < std::size_t(samples.size()) || play.operation != nullptr)
+            return;
+        pa_stream_set_write_callback(play.stream, nullptr, nullptr);
+        play.operation = pa_stream_drain(play.stream, &AudioHost::onDrained, &play);
+        if (play.operation == nullptr)
+            finish(play);
+    }
+
+    // The server has played out what it held of the sound; what the device
+    // still holds of it is heard within the sink's latency, asked for now.
+    static void onDrained(pa_stream* stream, int, void* userdata)
+    {
+        auto& play = *static_cast<Play*>(userdata);
+        pa_operation_unref(play.operation);
+        play.operation = pa_stream_update_timing_info(stream, &AudioHost::onTimed, &play);
+        if (play.operation == nullptr)
+            play.host->finish(play);
+    }
+
+    static void onTimed(pa_stream* stream, int success, void* userdata)
+    {
+        auto& play = *static_cast<Play*>(userdata);
+        pa_operation_unref(play.operation);
+        play.operation = nullptr;
+        pa_usec_t latency = 0;
+        int negative = 0;
+        if (!success || pa_stream_get_latency(stream, &latency, &negative) < 0 || negative || latency == 0) {
+            play.host->finish(play);
+            return;
+        }
+        // The deadline stands: whichever comes first ends the play.
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(play.host->loop_);
+        timeval when{};
+        pa_timeval_add(pa_gettimeofday(&when), latency);
+        play.heard = api->time_new(api, &when, &AudioHost::onDeadline, &play);
+    }
+
+    static void onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
+    {
+        auto& play = *static_cast<Play*>(userdata);
+        play.host->finish(play);
+    }
+
+    void stopLocked(const VoiceState* state)
+    {
+        for (auto it = plays_.begin(); it != plays_.end();) {
+            Play& play = *it++;
+            if (play.state.get() == state)
+                finish(play);
+        }
+    }
+
+    // Ends a play: the sound is over for whoever waits on it, its stream is
+    // closed and nothing of it is left to call back.
+    void finish(Play& play)
+    {
+        if (play.operation != nullptr) {
+            pa_operation_cancel(play.operation);
+            pa_operation_unref(play.operation);
+        }
+        if (play.stream != nullptr) {
+            pa_stream_set_state_callback(play.stream, nullptr, nullptr);
+            pa_stream_set_write_callback(play.stream, nullptr, nullptr);
+            if (pa_stream_get_state(play.stream) == PA_STREAM_CREATING
+                || pa_stream_get_state(play.stream) == PA_STREAM_READY)
+                pa_stream_disconnect(play.stream);
+            pa_stream_unref(play.stream);
+        }
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        for (pa_time_event* event : {play.deadline, play.heard}) {
+            if (event != nullptr)
+                api->time_free(event);
+        }
+        play.state->end(play.id);
+        plays_.erase(play.self);
+    }
+
+    static inline AudioHost* host_ = nullptr;
+    static inline bool shutDown_ = false;
+
+    pa_threaded_mainloop* loop_ = nullptr;
+    pa_context* context_ = nullptr;
+    std::list<Play> plays_;
 };
 
 class PcmSound final : public Sound {
 public:
-    PcmSound(std::shared_ptr<const Pcm> pcm, std::int64_t lengthTicks, int volume,
-             std::shared_ptr<VoiceState> state)
-        : Sound(lengthTicks), pcm_(std::move(pcm)), state_(std::move(state))
+    PcmSound(std::shared_ptr<const Pcm> pcm, std::int64_t lengthTicks, int volume)
+        : Sound(lengthTicks), pcm_(std::move(pcm))
     {
         Sound::setVolume(volume);
     }
 
     ~PcmSound() override
     {
-        std::lock_guard lock(state_->mutex);
-        if (state_->voice != nullptr)
-            state_->voice->deleteLater();
-        state_->voice = nullptr;
-    }
-
-    static std::unique_ptr<Sound> create(std::shared_ptr<const Pcm> pcm, std::int64_t lengthTicks,
-                                         int volume)
-    {
-        AudioHost* host = AudioHost::instance();
-        if (host == nullptr)
-            return nullptr;
-        auto state = host->createVoice(pcm);
-        return std::make_unique<PcmSound>(std::move(pcm), lengthTicks, volume, std::move(state));
+        if (AudioHost* host = AudioHost::existing())
+            host->stop(state_.get());
     }
 
     void play() override
     {
-        std::lock_guard lock(state_->mutex);
-        state_->requestedAt = platform::Ticks();
-        state_->started = false;
-        state_->ended = false;
-        const std::uint64_t play = ++state_->plays;
-        if (Voice* voice = state_->voice) {
-            const float level = AudioHost::linearVolume(volume());
-            QMetaObject::invokeMethod(voice, [voice, play, level] { voice->play(play, level); },
-                                      Qt::QueuedConnection);
+        std::uint64_t id = 0;
+        {
+            std::lock_guard lock(state_->mutex);
+            state_->requestedAt = platform::Ticks();
+            state_->ended = false;
+            id = ++state_->plays;
         }
+        if (AudioHost* host = AudioHost::instance())
+            host->play(state_, id, pcm_, lengthTicks(), linearGain(volume()));
+        else
+            state_->end(id);
     }
 
     bool isPlaying() const override
@@ -306,23 +506,19 @@ public:
 
     std::unique_ptr<Sound> clone() const override
     {
-        return create(pcm_, lengthTicks(), volume());
+        return std::make_unique<PcmSound>(pcm_, lengthTicks(), volume());
     }
 
     void setVolume(int volume) override
     {
         Sound::setVolume(volume);
-        std::lock_guard lock(state_->mutex);
-        if (Voice* voice = state_->voice) {
-            const float level = AudioHost::linearVolume(volume);
-            QMetaObject::invokeMethod(voice, [voice, level] { voice->setLevel(level); },
-                                      Qt::QueuedConnection);
-        }
+        if (AudioHost* host = AudioHost::existing())
+            host->setGain(state_.get(), linearGain(volume));
     }
 
 private:
     std::shared_ptr<const Pcm> pcm_;
-    std::shared_ptr<VoiceState> state_;
+    std::shared_ptr<VoiceState> state_ = std::make_shared<VoiceState>();
 };
 
 } // namespace
@@ -340,8 +536,8 @@ std::unique_ptr<Sound> Sound::load(const QString& path)
         return nullptr;
     const QByteArray wav = file.readAll();
     const std::optional<WavLayout> layout = readWavLayout(wav);
-    if (!layout)
+    if (!layout || AudioHost::instance() == nullptr)
         return nullptr;
     const std::int64_t lengthTicks = (lengthMs(*layout) * 60 + 999) / 1000;
-    return PcmSound::create(std::make_shared<const Pcm>(toPcm(wav, *layout)), lengthTicks, 100);
+    return std::make_unique<PcmSound>(std::make_shared<const Pcm>(toPcm(wav, *layout)), lengthTicks, 100);
 }

@@ -1,0 +1,405 @@
+// The program's sounds through a real sound server of the test's own, heard
+// as its sink plays them: each play heard whole and at its volume, copies over
+// a sound, and a sink or a server that goes away while the program runs.
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QProcess>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QtEndian>
+#include <cstdio>
+#include <cstring>
+#include <iostream>
+#include <string>
+
+#include "fncts_sound.h"
+#include "sound.h"
+#include "sound_server.h"
+
+using TestSupport::Heard;
+using TestSupport::heardIn;
+using TestSupport::SoundServer;
+
+namespace {
+
+// The child's flag: it plays what it reads on its input, a line a click.
+constexpr const char* playerFlag = "--player";
+
+// How long a test waits for what it checks before it fails.
+constexpr int failureBoundMs = 60'000;
+
+QString resource(const QString& name)
+{
+    return QDir(QCoreApplication::applicationDirPath()).absoluteFilePath(QStringLiteral("../bin/resources/") + name);
+}
+
+// A mono 16-bit WAV at the server's rate holding one level throughout: what
+// plays over it adds up sample by sample, and a gain shows as a new level.
+QByteArray levelWav(int milliseconds, qint16 level)
+{
+    const quint32 rate = SoundServer::rate;
+    const auto frames = quint32(quint64(rate) * quint64(milliseconds) / 1000);
+    QByteArray wav("RIFF....WAVEfmt ");
+    auto put = [&wav](quint32 value, int size) {
+        char bytes[4];
+        qToLittleEndian(value, bytes);
+        wav.append(bytes, size);
+    };
+    put(16, 4);
+    put(1, 2);          // PCM
+    put(1, 2);          // mono
+    put(rate, 4);
+    put(rate * 2, 4);   // byte rate
+    put(2, 2);          // block align
+    put(16, 2);         // bits per sample
+    wav.append("data");
+    put(frames * 2, 4);
+    for (quint32 i = 0; i < frames; ++i)
+        put(quint16(level), 2);
+    qToLittleEndian(quint32(wav.size() - 8), wav.data() + 4);
+    return wav;
+}
+
+std::unique_ptr<Sound> loadWav(const QTemporaryDir& dir, const QString& name, const QByteArray& wav)
+{
+    QFile file(dir.filePath(name));
+    if (!file.open(QIODevice::WriteOnly) || file.write(wav) != wav.size())
+        return nullptr;
+    file.close();
+    return Sound::load(file.fileName());
+}
+
+// True once the recording holds `count` stretches of sound after `from`, the
+// last followed by enough silence for nothing more of it to come.
+bool heardAndOver(const SoundServer& server, std::size_t from, std::size_t count)
+{
+    const std::vector<std::int16_t> samples = server.played();
+    const std::vector<Heard> heard = heardIn(samples, from);
+    return heard.size() >= count && samples.size() - heard.back().last > SoundServer::rate / 5;
+}
+
+QString describe(const std::vector<Heard>& heard)
+{
+    QStringList parts;
+    for (const Heard& h : heard)
+        parts << QStringLiteral("%1 ms from %2 ms, peak %3").arg(h.ms(), 0, 'f', 1).arg(h.startMs(), 0, 'f', 1).arg(h.peak);
+    return parts.join(QStringLiteral("; "));
+}
+
+// The program in a process of its own, using the server given: each line
+// written to it is a click ("bip" plays Bip, "zoum" plays Zoum and waits for
+// its end), answered by the line and the milliseconds the click took. Its
+// input closed, it ends as the program does.
+class Player {
+public:
+    explicit Player(const SoundServer& server)
+    {
+        QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+        env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+        process_.setProcessEnvironment(env);
+        process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+        process_.start(QCoreApplication::applicationFilePath(),
+                       {QString::fromLatin1(playerFlag), resource(QStringLiteral("Bip.wav")),
+                        resource(QStringLiteral("Zoum.wav"))});
+    }
+
+    ~Player()
+    {
+        if (process_.state() != QProcess::NotRunning) {
+            process_.kill();
+            process_.waitForFinished();
+        }
+    }
+
+    Player(const Player&) = delete;
+    Player& operator=(const Player&) = delete;
+
+    // How long the click took in the program, or -1 when it did not answer.
+    qint64 click(const QByteArray& what)
+    {
+        process_.write(what + "\n");
+        QDeadlineTimer deadline(failureBoundMs);
+        while (!process_.canReadLine()) {
+            if (!process_.waitForReadyRead(int(deadline.remainingTime())) && !process_.canReadLine())
+                return -1;
+        }
+        const QList<QByteArray> answer = process_.readLine().trimmed().split(' ');
+        if (answer.size() != 2 || answer[0] != what)
+            return -1;
+        return answer[1].toLongLong();
+    }
+
+    // Ends the program; how long it took to end, or -1 when it did not end
+    // within the bound or did not end well.
+    qint64 quit(int boundMs)
+    {
+        QElapsedTimer timer;
+        timer.start();
+        process_.closeWriteChannel();
+        if (!process_.waitForFinished(boundMs))
+            return -1;
+        if (process_.exitStatus() != QProcess::NormalExit || process_.exitCode() != 0)
+            return -1;
+        return timer.elapsed();
+    }
+
+private:
+    QProcess process_;
+};
+
+int runPlayer(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    const std::unique_ptr<Sound> bip = Sound::load(QString::fromLocal8Bit(argv[2]));
+    const std::unique_ptr<Sound> zoum = Sound::load(QString::fromLocal8Bit(argv[3]));
+    if (!bip || !zoum)
+        return 2;
+    std::string line;
+    while (std::getline(std::cin, line)) {
+        QElapsedTimer timer;
+        timer.start();
+        if (line == "bip")
+            Fncts::PlayT(bip.get(), false);
+        else if (line == "zoum")
+            Fncts::PlayT(zoum.get(), true);
+        std::printf("%s %lld\n", line.c_str(), static_cast<long long>(timer.elapsed()));
+        std::fflush(stdout);
+    }
+    return 0;
+}
+
+// A click answers at once whatever the sound server does; Zoum's wait is
+// bounded by its length and the margin.
+constexpr qint64 clickBoundMs = 2'000;
+constexpr qint64 zoumBoundMs = 500 + 500 + 2'000;
+// The program ends within a few seconds.
+constexpr int quitBoundMs = 10'000;
+
+} // namespace
+
+class TestSoundDevice : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void bipAndZoumAreHeardWhole();
+    void volumeIsHeardOnItsScale_data();
+    void volumeIsHeardOnItsScale();
+    void aCopyIsHeardOverTheSound();
+    void aRemovedSinkSkipsSoundsUntilItIsBack();
+    void aStalledServerHoldsNothing();
+    void aKilledServerIsReplaced();
+    void playThenExit();
+
+private:
+    SoundServer server_;
+    QTemporaryDir dir_;
+};
+
+void TestSoundDevice::initTestCase()
+{
+    QVERIFY2(server_.start(), qPrintable(server_.error()));
+    server_.useIt();
+}
+
+// Each click is heard whole, the first and those after it, and Zoum has been
+// heard to its end when the wait for it returns, its stream gone.
+void TestSoundDevice::bipAndZoumAreHeardWhole()
+{
+    const std::unique_ptr<Sound> bip = Sound::load(resource(QStringLiteral("Bip.wav")));
+    const std::unique_ptr<Sound> zoum = Sound::load(resource(QStringLiteral("Zoum.wav")));
+    QVERIFY(bip && zoum);
+
+    const std::size_t from = server_.played().size();
+    for (std::size_t click = 1; click <= 3; ++click) {
+        Fncts::PlayT(bip.get(), false);
+        QTRY_VERIFY_WITH_TIMEOUT(!bip->isPlaying() && heardAndOver(server_, from, click), failureBoundMs);
+    }
+    QElapsedTimer waited;
+    waited.start();
+    Fncts::PlayT(zoum.get(), true);
+    const qint64 waitedMs = waited.elapsed();
+    QCOMPARE(server_.streamCount(), 0);
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 4), failureBoundMs);
+
+    const std::vector<Heard> heard = heardIn(server_.played(), from);
+    QVERIFY2(heard.size() == 4, qPrintable(describe(heard)));
+    for (std::size_t i = 0; i < 3; ++i)
+        QVERIFY2(heard[i].ms() >= 115 && heard[i].ms() <= 125, qPrintable(describe(heard)));
+    QVERIFY2(heard[3].ms() >= 490 && heard[3].ms() <= 505, qPrintable(describe(heard)));
+    QVERIFY2(waitedMs >= 450, qPrintable(QString::number(waitedMs)));
+}
+
+void TestSoundDevice::volumeIsHeardOnItsScale_data()
+{
+    QTest::addColumn<int>("volume");
+    QTest::addColumn<double>("gain");
+    QTest::newRow("10") << 10 << 0.0228;
+    QTest::newRow("20") << 20 << 0.0485;
+    QTest::newRow("50") << 50 << 0.1505;
+    QTest::newRow("80") << 80 << 0.3495;
+    QTest::newRow("100") << 100 << 1.0;
+}
+
+void TestSoundDevice::volumeIsHeardOnItsScale()
+{
+    QFETCH(int, volume);
+    QFETCH(double, gain);
+    constexpr int level = 20'000;
+    const std::unique_ptr<Sound> sound = loadWav(dir_, QStringLiteral("level.wav"), levelWav(100, level));
+    QVERIFY(sound);
+    sound->setVolume(volume);
+
+    const std::size_t from = server_.played().size();
+    Fncts::PlayT(sound.get(), true);
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
+    const std::vector<Heard> heard = heardIn(server_.played(), from);
+    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 99, qPrintable(describe(heard)));
+    QVERIFY2(std::abs(heard[0].peak - level * gain) <= level * gain * 0.02 + 2, qPrintable(describe(heard)));
+}
+
+// A click while the sound plays plays a copy over it: both are heard whole,
+// adding up where they overlap.
+void TestSoundDevice::aCopyIsHeardOverTheSound()
+{
+    constexpr int level = 4'000;
+    const std::unique_ptr<Sound> sound = loadWav(dir_, QStringLiteral("long.wav"), levelWav(1000, level));
+    QVERIFY(sound);
+
+    const std::size_t from = server_.played().size();
+    Fncts::PlayT(sound.get(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!heardIn(server_.played(), from).empty(), failureBoundMs);
+    QVERIFY(sound->isPlaying());
+    Fncts::PlayT(sound.get(), false);   // a copy
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
+
+    const std::vector<std::int16_t> samples = server_.played();
+    const std::vector<Heard> heard = heardIn(samples, from);
+    QVERIFY2(heard.size() == 1, qPrintable(describe(heard)));
+    // One level, then the two together, then the copy's end alone.
+    std::size_t single = 0;
+    std::size_t both = 0;
+    for (std::size_t i = heard[0].first; i <= heard[0].last; ++i) {
+        if (std::abs(samples[i] - level) <= 2)
+            ++single;
+        else if (std::abs(samples[i] - 2 * level) <= 4)
+            ++both;
+    }
+    const double singleMs = single * 1000.0 / SoundServer::rate;
+    const double bothMs = both * 1000.0 / SoundServer::rate;
+    const QString what = describe(heard) + QStringLiteral("; alone %1 ms, both %2 ms").arg(singleMs).arg(bothMs);
+    QVERIFY2(bothMs > 0 && bothMs < 1000, qPrintable(what));
+    QVERIFY2(std::abs(bothMs + singleMs - heard[0].ms()) < 1, qPrintable(what));
+    // Each whole: the second starts where the first plays alone and ends as long after.
+    QVERIFY2(std::abs(heard[0].ms() - (2000 - bothMs)) < 2, qPrintable(what));
+}
+
+// An unplugged headset with nothing to replace it: the clicks answer at once,
+// Zoum's wait ends, the program ends at once, and once a sink is back the
+// next sound is heard.
+void TestSoundDevice::aRemovedSinkSkipsSoundsUntilItIsBack()
+{
+    SoundServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Player player(server);
+    QVERIFY(player.click("bip") >= 0);
+    QVERIFY(server.removeSink());
+    for (int i = 0; i < 3; ++i) {
+        const qint64 ms = player.click("bip");
+        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
+    }
+    const qint64 zoumMs = player.click("zoum");
+    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
+
+    QVERIFY(server.addSink());
+    QVERIFY(player.click("zoum") >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, 0, 1), failureBoundMs);
+    const std::vector<Heard> heard = heardIn(server.played());
+    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
+
+    const qint64 quitMs = player.quit(quitBoundMs);
+    QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
+    QCOMPARE(server.streamCount(), 0);
+}
+
+// A server that stops answering (stopped, as a stalled one is) while the
+// program plays holds neither a click nor the end of the program.
+void TestSoundDevice::aStalledServerHoldsNothing()
+{
+    SoundServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Player player(server);
+    QVERIFY(player.click("bip") >= 0);
+    server.pause();
+    for (int i = 0; i < 3; ++i) {
+        const qint64 ms = player.click("bip");
+        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
+    }
+    const qint64 zoumMs = player.click("zoum");
+    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
+    const qint64 quitMs = player.quit(quitBoundMs);
+    server.resume();
+    QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
+}
+
+// A server killed under the program: the clicks answer at once, and the
+// sounds come back with a new server in its place.
+void TestSoundDevice::aKilledServerIsReplaced()
+{
+    SoundServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Player player(server);
+    QVERIFY(player.click("bip") >= 0);
+    server.kill();
+    for (int i = 0; i < 3; ++i) {
+        const qint64 ms = player.click("bip");
+        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
+    }
+    const qint64 zoumMs = player.click("zoum");
+    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
+
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY(player.click("zoum") >= 0);
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, 0, 1), failureBoundMs);
+    const std::vector<Heard> heard = heardIn(server.played());
+    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
+    QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
+}
+
+// The program plays, waits for Zoum's end and ends, again and again: it ends
+// well every time.
+void TestSoundDevice::playThenExit()
+{
+    constexpr int runs = 30;
+    constexpr int atOnce = 3;
+    int ended = 0;
+    QStringList faults;
+    for (int first = 0; first < runs; first += atOnce) {
+        std::vector<std::unique_ptr<Player>> players;
+        for (int i = first; i < std::min(runs, first + atOnce); ++i)
+            players.push_back(std::make_unique<Player>(server_));
+        for (auto& player : players) {
+            if (player->click("bip") < 0 || player->click("bip") < 0 || player->click("zoum") < 0)
+                faults << QStringLiteral("a click got no answer");
+        }
+        for (auto& player : players) {
+            if (player->quit(quitBoundMs) >= 0)
+                ++ended;
+        }
+    }
+    QVERIFY2(faults.isEmpty(), qPrintable(faults.join(QLatin1Char('\n'))));
+    QCOMPARE(ended, runs);
+}
+
+int main(int argc, char** argv)
+{
+    if (argc == 4 && std::strcmp(argv[1], playerFlag) == 0)
+        return runPlayer(argc, argv);
+    QCoreApplication app(argc, argv);
+    TestSoundDevice test;
+    QTEST_SET_MAIN_SOURCE_PATH
+    return QTest::qExec(&test, argc, argv);
+}
+#include "tst_sound_device.moc"
