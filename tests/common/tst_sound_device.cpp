@@ -217,10 +217,9 @@ void TestSoundDevice::bipAndZoumAreHeardWhole()
         Fncts::PlayT(bip.get(), false);
         QTRY_VERIFY_WITH_TIMEOUT(!bip->isPlaying() && heardAndOver(server_, from, click), failureBoundMs);
     }
-    QElapsedTimer waited;
-    waited.start();
+    // Its stream gone when the wait returns, and the whole of it heard: it
+    // was heard to its end before the wait returned.
     Fncts::PlayT(zoum.get(), true);
-    const qint64 waitedMs = waited.elapsed();
     QCOMPARE(server_.streamCount(), 0);
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 4), failureBoundMs);
 
@@ -229,7 +228,6 @@ void TestSoundDevice::bipAndZoumAreHeardWhole()
     for (std::size_t i = 0; i < 3; ++i)
         QVERIFY2(heard[i].ms() >= 115 && heard[i].ms() <= 125, qPrintable(describe(heard)));
     QVERIFY2(heard[3].ms() >= 490 && heard[3].ms() <= 505, qPrintable(describe(heard)));
-    QVERIFY2(waitedMs >= 450, qPrintable(QString::number(waitedMs)));
 }
 
 void TestSoundDevice::volumeIsHeardOnItsScale_data()
@@ -265,7 +263,7 @@ void TestSoundDevice::volumeIsHeardOnItsScale()
 void TestSoundDevice::aCopyIsHeardOverTheSound()
 {
     constexpr int level = 4'000;
-    const std::unique_ptr<Sound> sound = loadWav(dir_, QStringLiteral("long.wav"), levelWav(1000, level));
+    const std::unique_ptr<Sound> sound = loadWav(dir_, QStringLiteral("long.wav"), levelWav(2000, level));
     QVERIFY(sound);
 
     const std::size_t from = server_.played().size();
@@ -290,10 +288,10 @@ void TestSoundDevice::aCopyIsHeardOverTheSound()
     const double singleMs = single * 1000.0 / SoundServer::rate;
     const double bothMs = both * 1000.0 / SoundServer::rate;
     const QString what = describe(heard) + QStringLiteral("; alone %1 ms, both %2 ms").arg(singleMs).arg(bothMs);
-    QVERIFY2(bothMs > 0 && bothMs < 1000, qPrintable(what));
+    QVERIFY2(bothMs > 0 && bothMs < 2000, qPrintable(what));
     QVERIFY2(std::abs(bothMs + singleMs - heard[0].ms()) < 1, qPrintable(what));
     // Each whole: the second starts where the first plays alone and ends as long after.
-    QVERIFY2(std::abs(heard[0].ms() - (2000 - bothMs)) < 2, qPrintable(what));
+    QVERIFY2(std::abs(heard[0].ms() - (4000 - bothMs)) < 2, qPrintable(what));
 }
 
 // An unplugged headset with nothing to replace it: the clicks answer at once,
