@@ -19,6 +19,7 @@
 #include "sound_server.h"
 
 using TestSupport::Heard;
+using TestSupport::heardAndOver;
 using TestSupport::heardIn;
 using TestSupport::SoundServer;
 
@@ -69,15 +70,6 @@ std::unique_ptr<Sound> loadWav(const QTemporaryDir& dir, const QString& name, co
         return nullptr;
     file.close();
     return Sound::load(file.fileName());
-}
-
-// True once the recording holds `count` stretches of sound after `from`, the
-// last followed by enough silence for nothing more of it to come.
-bool heardAndOver(const SoundServer& server, std::size_t from, std::size_t count)
-{
-    const std::vector<std::int16_t> samples = server.played();
-    const std::vector<Heard> heard = heardIn(samples, from);
-    return heard.size() >= count && samples.size() - heard.back().last > SoundServer::rate / 5;
 }
 
 QString describe(const std::vector<Heard>& heard)

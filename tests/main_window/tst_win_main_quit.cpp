@@ -14,6 +14,7 @@
 
 #include "segmented_button.h"
 #include "sound.h"
+#include "sound_server.h"
 #include "service_list.h"
 #include "started_program.h"
 #include "win_charg_sauv_nb1ers.h"
@@ -203,8 +204,11 @@ void TstWinMainQuit::stopsTheCalculationThenQuits()
 
 void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
 {
-    // A program whose sounds are the build's; Zoum never reports its end
-    // without an audio device, so its wait runs its whole length.
+    // A program whose sounds are the build's, played through a sound server
+    // of the test's own, so that Zoum is heard and its end reported.
+    TestSupport::SoundServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    server.useIt();
     program_.reset();
     program_ = std::make_unique<StartedProgram>();
     program_->app.setResourcesFolder(
@@ -224,15 +228,25 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
     const int longPeriod = 600'000;
     quitTimer->setTimerType(Qt::PreciseTimer);
     quitTimer->setInterval(longPeriod);
+    const std::size_t from = server.played().size();
     QElapsedTimer clock;
     clock.start();
     QVERIFY(!window_->close());
-    QVERIFY(clock.elapsed() >= zoumMs);
+    // Zoum's stream is gone, and all of it is heard: it was heard to its end
+    // before the window went on. (The server may report the end as early as
+    // the little its output renders ahead.)
     QVERIFY(!zoum->isPlaying());
+    QCOMPARE(server.streamCount(), 0);
+    const qint64 waited = clock.elapsed();
+    QVERIFY2(waited >= zoumMs - 50, qPrintable(QString::number(waited)));
+    QTRY_VERIFY_WITH_TIMEOUT(TestSupport::heardAndOver(server, from, 1), TestSupport::giveUpMs);
+    const std::vector<TestSupport::Heard> heard = TestSupport::heardIn(server.played(), from);
+    QCOMPARE(heard.size(), std::size_t(1));
+    QVERIFY2(heard[0].ms() >= zoumMs - 10, qPrintable(QString::number(heard[0].ms())));
     // Armed once the sound was over (to the millisecond of the readings).
     QVERIFY(quitTimer->isActive());
     const qint64 armedAt = clock.elapsed() + quitTimer->remainingTime() - longPeriod;
-    QVERIFY2(armedAt >= zoumMs - 2, qPrintable(QString::number(armedAt)));
+    QVERIFY2(armedAt >= zoumMs - 50, qPrintable(QString::number(armedAt)));
     quitTimer->setInterval(period);
 
     endCalculationAfter(*program_, window_, 50);

@@ -277,4 +277,13 @@ inline std::vector<Heard> heardIn(const std::vector<std::int16_t>& samples, std:
     return heard;
 }
 
+// True once what the sink played after `from` holds `count` stretches of
+// sound, the last followed by enough silence for nothing more of it to come.
+inline bool heardAndOver(const SoundServer& server, std::size_t from, std::size_t count)
+{
+    const std::vector<std::int16_t> samples = server.played();
+    const std::vector<Heard> heard = heardIn(samples, from);
+    return heard.size() >= count && samples.size() - heard.back().last > SoundServer::rate / 5;
+}
+
 } // namespace TestSupport
