@@ -1233,8 +1233,10 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
     auto& dialogs = program_->seams.dialogs;
     const auto pressInMainWindow = [this](Qt::Key key) {
         main_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(main_, giveUpMs));
+        if (!QTest::qWaitForWindowActive(main_, giveUpMs))
+            return false;
         QTest::keyClick(mainForm(main_).EditFieldNbre, key, Qt::ControlModifier);
+        return true;
     };
     if (atStartUp) {
         writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"), chosen});
@@ -1243,7 +1245,7 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
         QCOMPARE(messagesWith(dialogs.messages, QStringLiteral("Ce fichier ne contient pas de nombres premiers.")), 1);
     } else {
         dialogs.files = {path};
-        pressInMainWindow(Qt::Key_O);
+        QVERIFY(pressInMainWindow(Qt::Key_O));
         QCOMPARE(dialogs.fileDialogs.size(), 1);
         QCOMPARE(dialogs.messages.size(), 0);
     }
@@ -1256,7 +1258,7 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
     // Every question of the quit answered by its default button, as Return would.
     dialogs.messages.clear();
     dialogs.answers.clear();
-    pressInMainWindow(Qt::Key_Q);
+    QVERIFY(pressInMainWindow(Qt::Key_Q));
     QCOMPARE(runUntilQuit(), 0);
 
     QStringList asked;
