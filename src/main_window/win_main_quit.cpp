@@ -2,11 +2,13 @@
 #include <QCoreApplication>
 #include <QTimer>
 #include <cstdint>
+#include <iterator>
 
 #include "app.h"
 #include "fncts.h"
 #include "localisation.h"
 #include "prime_list_window.h"
+#include "primes.h"
 #include "segmented_button.h"
 #include "win_charg_sauv_nb1ers.h"
 #include "ui_win_main.h"
@@ -39,9 +41,14 @@ bool WinMain::Event_CancelClosing(bool appQuitting)
             // More primes than the prime file holds are new ones; fewer can only be a fault.
             // A prime file that could not be read may hold more than the list:
             // it is neither offered for saving nor saved over.
-            const std::int64_t newPrimes = static_cast<std::int64_t>(Nbres_Premiers().count())
+            const std::uint64_t listed = Nbres_Premiers().count();
+            const std::int64_t newPrimes = static_cast<std::int64_t>(listed)
                                            - static_cast<std::int64_t>(calculation_.Nb_NbrePcharg());
-            if (newPrimes > 0 && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true) && !app->primeFileUnread()) {
+            // The seed primes alone are what a load that found no prime list
+            // leaves: nothing worth writing over whatever the file holds.
+            const bool grownPastTheSeeds = listed > std::size(engines::PrimeSeed);
+            if (newPrimes > 0 && grownPastTheSeeds && Fncts::PasNil_Existe_Alias(app->FichNbPrems, true)
+                && !app->primeFileUnread()) {
                 savePrimes = AskToSaveNewPrimes(newPrimes, cancel);
             } else if (newPrimes < 0) {
                 Fncts::MsgBox(Fncts::InternalErrorText(QStringLiteral("WinMain.Close, Nb1ersEnPlus = ")

@@ -423,7 +423,7 @@ void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone_data()
     QTest::addColumn<bool>("otherFile");     // another prime file chosen since
     QTest::newRow("the seed primes") << 4 << false;
     QTest::newRow("more primes than the file held") << 1238 << false;
-    QTest::newRow("another prime file since") << 4 << true;
+    QTest::newRow("another prime file since") << 1238 << true;
 }
 
 void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone()
@@ -472,8 +472,8 @@ void TstWinMainQuit::leavesAPrimeFileThatCouldNotBeReadAlone()
     if (otherFile) {
         // That one holds what was read of it: the new primes are offered.
         QCOMPARE(messages.size(), 1);
-        QVERIFY(messages.first().text.startsWith(QStringLiteral("Il y a 4 nouveaux nombres premiers")));
-        QVERIFY(contents(other).startsWith("Nombre de Nombres Premiers : 4\n"));
+        QVERIFY(messages.first().text.startsWith(QStringLiteral("Il y a 1 238 nouveaux nombres premiers")));
+        QVERIFY(contents(other).startsWith("Nombre de Nombres Premiers : 1238\n"));
     } else {
         QVERIFY(messages.isEmpty());
     }

@@ -28,6 +28,7 @@
 #include "display_range.h"
 #include "file_size_limit.h"
 #include "file_types.h"
+#include "fncts_paths.h"
 #include "fncts_text.h"
 #include "give_up.h"
 #include "held_calculation.h"
@@ -92,6 +93,8 @@ private slots:
     void menuKeysAnswerFromThePrimeListWindow();
     void quitKeyAsksTheSameFromEitherWindow_data();
     void quitKeyAsksTheSameFromEitherWindow();
+    void quitOffersOnlyPrimesBeyondTheSeeds_data();
+    void quitOffersOnlyPrimesBeyondTheSeeds();
     void editingKeysStayWithTheFocusedField();
 
 private:
@@ -1192,6 +1195,89 @@ void TstWinNbresPremiers::quitKeyAsksTheSameFromEitherWindow()
         QVERIFY2(written.startsWith("Nombre de Nombres Premiers : 26\n"), written.left(40).constData());
     else
         QCOMPARE(written, seed);
+}
+
+// A file chosen that holds no prime list leaves the seed primes in the list
+// and stays chosen. The seeds alone are never offered at the quit, so Return
+// to every question leaves the file byte for byte as it was; primes found
+// since are offered, and Return writes them in its place.
+void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<bool>("atStartUp");   // read at start-up, else chosen with Ctrl+O
+    QTest::addColumn<QString>("bound");    // the primes calculated before the quit; empty: none
+
+    const QByteArray document = "Liste des courses\npain\nlait\n";   // nothing read
+    const QByteArray without2 = "Nombre de Nombres Premiers : 9\n3\t5\t7\t11\t13\t17\t19\t23\t29\n";
+    QTest::newRow("a text document chosen") << document << false << QString();
+    QTest::newRow("a text document chosen, primes to 100 since") << document << false << QStringLiteral("100");
+    QTest::newRow("a prime file without its 2, Escape at start-up") << without2 << true << QString();
+    QTest::newRow("a prime file without its 2, Escape at start-up, primes to 100 since")
+        << without2 << true << QStringLiteral("100");
+}
+
+void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(bool, atStartUp);
+    QFETCH(QString, bound);
+
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("premiers.txt"));
+    {
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(text), text.size());
+    }
+    const QString chosen = QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true);
+    auto& dialogs = program_->seams.dialogs;
+    const auto pressInMainWindow = [this](Qt::Key key) {
+        main_->activateWindow();
+        if (!QTest::qWaitForWindowActive(main_, giveUpMs))
+            return false;
+        QTest::keyClick(mainForm(main_).EditFieldNbre, key, Qt::ControlModifier);
+        return true;
+    };
+    if (atStartUp) {
+        writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"), chosen});
+        dialogs.answers = {0};   // Escape at the invalid-file question
+        main_ = program_->start();
+        QCOMPARE(messagesWith(dialogs.messages, QStringLiteral("Ce fichier ne contient pas de nombres premiers.")), 1);
+    } else {
+        dialogs.files = {path};
+        QVERIFY(pressInMainWindow(Qt::Key_O));
+        QCOMPARE(dialogs.fileDialogs.size(), 1);
+        QCOMPARE(dialogs.messages.size(), 0);
+    }
+    QCOMPARE(TestSupport::listOf(program_->app.Calculation()), (std::vector<std::uint64_t>{2, 3, 5, 7}));
+    if (!bound.isEmpty()) {
+        open();
+        calculate(bound);
+    }
+
+    // Every question of the quit answered by its default button, as Return would.
+    dialogs.messages.clear();
+    dialogs.answers.clear();
+    QVERIFY(pressInMainWindow(Qt::Key_Q));
+    QCOMPARE(runUntilQuit(), 0);
+
+    QStringList asked;
+    for (const auto& message : std::as_const(dialogs.messages))
+        asked.append(message.text);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray written = file.readAll();
+    if (bound.isEmpty()) {
+        QCOMPARE(asked.join(QLatin1Char('\n')), QString());
+        QCOMPARE(written, text);
+    } else {
+        QCOMPARE(asked.join(QLatin1Char('\n')),
+                 QStringLiteral("Il y a 26 nouveaux nombres premiers, souhaitez vous les enregistrer ?"));
+        QVERIFY2(written.startsWith("Nombre de Nombres Premiers : 26\n2\t3\t5\t7\t11\t"), written.constData());
+    }
+    QFile prefs(prefsFilePath());
+    QVERIFY(prefs.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(prefs.readAll()).contains(chosen + QLatin1Char('\n')));
 }
 
 // The Edit items' keys stay with the field that has the focus in the prime

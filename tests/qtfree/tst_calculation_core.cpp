@@ -30,6 +30,11 @@ using qtfree::withValue;
 namespace {
 
 constexpr std::uint64_t CapBytes = std::uint64_t{64} << 20;
+// Room for the whole of a growth to LongBound: 190 million primes, seconds of
+// work at full speed, so that a thread that stops it a few milliseconds after
+// its start, and runs late on a loaded machine, still finds it running.
+constexpr std::uint64_t LongBound = 4'000'000'000ULL;
+constexpr std::uint64_t RoomForLongBound = std::uint64_t{256} << 20;
 constexpr std::uint64_t TwelveDigitPrime = 999'999'999'989;
 
 // Receives the results as the interface thread would: from a queue filled by
@@ -147,12 +152,12 @@ void stopFromAnotherThreadEndsTheJobAndTheNextOneRuns()
     std::atomic<bool> stop{false};
     Results results;
     const CalculationCore* watched = nullptr;
-    CalculationCore core(stop, CapBytes, results.sink(watched));
+    CalculationCore core(stop, RoomForLongBound, results.sink(watched));
     watched = &core;
 
     for (int round = 0; round < 8; ++round) {
         stop = false;
-        core.startGrowth(4'000'000'000ULL);
+        core.startGrowth(LongBound);
         double stoppedAt = 0;
         std::thread stopper([&stop, &stoppedAt, round] {
             std::this_thread::sleep_for(std::chrono::milliseconds(round));
@@ -192,9 +197,9 @@ void quitDuringAJobStopsItAndDeliversNothing()
     std::atomic<bool> entered{false};
     {
         const CalculationCore* watched = nullptr;
-        CalculationCore core(stop, CapBytes, results.sink(watched));
+        CalculationCore core(stop, RoomForLongBound, results.sink(watched));
         core.setStartHook([&entered](JobKind) { entered = true; });
-        core.startGrowth(4'000'000'000ULL);
+        core.startGrowth(LongBound);
         while (!entered)
             std::this_thread::yield();
         std::this_thread::sleep_for(2ms);

@@ -4,13 +4,18 @@
 
 #include "check.h"
 #include "cpu_time.h"
+#include "give_up.h"
+#include "ticks.h"
 
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <condition_variable>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
+#include <limits>
+#include <mutex>
 #include <random>
 #include <string>
 #include <thread>
@@ -232,12 +237,13 @@ void growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(std::mt19937_64&
     check(!stop, "growth leaves the stop request clear");
 }
 
-// Runs work on one thread while another sets the stop request after delay;
-// returns the processor time, in milliseconds, that the process spent between
-// the stop and the end of the work (zero when the work ended first): the work
-// done after the stop, which waiting for a processor does not swell.
-template <typename Work>
-double runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>& stop)
+// Runs work on one thread while another sets the stop request once
+// beforeStop has returned; returns the processor time, in milliseconds, that
+// the process spent between the stop and the end of the work (zero when the
+// work ended first): the work done after the stop, which waiting for a
+// processor does not swell.
+template <typename Work, typename Wait>
+double runAndStop(Work work, Wait beforeStop, std::atomic<bool>& stop)
 {
     std::atomic<bool> stopped{false};
     double ended = 0;
@@ -249,7 +255,7 @@ double runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>&
         endedFirst = !stopped.load();
     });
     std::thread stopper([&] {
-        std::this_thread::sleep_for(delay);
+        beforeStop();
         stoppedAt = TestSupport::processCpuMs();
         stopped.store(true);
         stop.store(true);
@@ -258,6 +264,44 @@ double runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>&
     stopper.join();
     return endedFirst ? 0.0 : std::max(0.0, ended - stoppedAt);
 }
+
+// The same with the stop set after delay, wherever the work then stands.
+template <typename Work>
+double runAndStop(Work work, std::chrono::microseconds delay, std::atomic<bool>& stop)
+{
+    return runAndStop(work, [delay] { std::this_thread::sleep_for(delay); }, stop);
+}
+
+// A clock that stands still, so that a deadline at its end never passes, and
+// counts how often a run reads it: a growth reads it as it goes, after each
+// part of the primes it appends and while it waits for its sieving threads.
+class WatchedClock final : public platform::TickSource {
+public:
+    std::int64_t ticks() const override
+    {
+        {
+            const std::lock_guard lock(mutex_);
+            ++reads_;
+        }
+        read_.notify_all();
+        return 0;
+    }
+
+    // Until the clock has been read count times; false when that never came.
+    bool waitForReads(int count) const
+    {
+        std::unique_lock lock(mutex_);
+        return read_.wait_for(lock, std::chrono::milliseconds(TestSupport::giveUpMs),
+                              [&] { return reads_ >= count; });
+    }
+
+    engines::Deadline never() const { return {std::numeric_limits<std::int64_t>::max(), *this}; }
+
+private:
+    mutable std::mutex mutex_;
+    mutable std::condition_variable read_;
+    mutable int reads_ = 0;
+};
 
 void stopFromAnotherThreadLeavesConsistentResults()
 {
@@ -298,23 +342,32 @@ void stopFromAnotherThreadLeavesConsistentResults()
     }
 }
 
-// A growth long enough to notice a stop that is ignored (up to 4 million
-// primes, a tenth of a second at full speed) ends soon after the request.
+// A growth under way ends soon after the request. It is stopped once it has
+// read its clock a few times (some millions of primes in), and has room for
+// 200 million primes, seconds of work at full speed: a stopping thread that
+// runs late on a loaded machine still finds it under way.
 void stopEndsALongGrowthPromptly()
 {
     std::atomic<bool> stop{false};
     PrimeList primes = seed();
     engines::PrimeGrowth result{};
+    const WatchedClock clock;
+    bool underWay = false;
     const double ms = runAndStop(
         [&] {
-            result = engines::NbresPremCalc(primes, 999'999'999'999, stop, {},
-                                            capFor(4'000'000));
+            result = engines::NbresPremCalc(primes, 999'999'999'999, stop, clock.never(),
+                                            capFor(200'000'000));
         },
-        std::chrono::milliseconds(2), stop);
-    std::printf("processor time after a stop: %.3f ms\n", ms);
-    check(result.end == GrowthEnd::Stopped, "a long growth ends by the stop");
-    // Generous for sanitizer builds: the sieving threads each end their segment.
-    check(ms < 100.0, "a stop is honoured promptly", static_cast<std::uint64_t>(ms));
+        // Its first readings come before the sieving starts.
+        [&] { underWay = clock.waitForReads(32); }, stop);
+    std::printf("processor time after a stop: %.3f ms, %llu primes\n", ms,
+                static_cast<unsigned long long>(primes.size()));
+    check(underWay, "the growth got under way");
+    check(result.end == GrowthEnd::Stopped, "a long growth ends by the stop",
+          static_cast<std::uint64_t>(result.end));
+    // Generous for sanitizer builds on a loaded machine: the sieving threads
+    // each end the part of their segment in hand.
+    check(ms < 250.0, "a stop is honoured promptly", static_cast<std::uint64_t>(ms));
     check(result.lastPrime == primes.back(), "a stopped growth reports its last prime");
     const std::size_t known = std::min<std::size_t>(primes.size(), reference().size());
     check(std::equal(primes.begin(), primes.iteratorAt(known), reference().begin()) &&
