@@ -180,9 +180,8 @@ private slots:
     void volumeIsHeardOnItsScale_data();
     void volumeIsHeardOnItsScale();
     void aCopyIsHeardOverTheSound();
-    void aRemovedSinkSkipsSoundsUntilItIsBack();
-    void aStalledServerHoldsNothing();
-    void aKilledServerIsReplaced();
+    void aLostDeviceHoldsNothing_data();
+    void aLostDeviceHoldsNothing();
     void playThenExit();
 
 private:
@@ -286,76 +285,54 @@ void TestSoundDevice::aCopyIsHeardOverTheSound()
     QVERIFY2(std::abs(heard[0].ms() - (4000 - bothMs)) < 2, qPrintable(what));
 }
 
-// An unplugged headset with nothing to replace it: the clicks answer at once,
-// Zoum's wait ends, the program ends at once, and once a sink is back the
-// next sound is heard.
-void TestSoundDevice::aRemovedSinkSkipsSoundsUntilItIsBack()
+void TestSoundDevice::aLostDeviceHoldsNothing_data()
 {
-    SoundServer server;
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    Player player(server);
-    QVERIFY(player.click("bip") >= 0);
-    QVERIFY(server.removeSink());
-    for (int i = 0; i < 3; ++i) {
-        const qint64 ms = player.click("bip");
-        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
-    }
-    const qint64 zoumMs = player.click("zoum");
-    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
-
-    QVERIFY(server.addSink());
-    QVERIFY(player.click("zoum") >= 0);
-    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, 0, 1), failureBoundMs);
-    const std::vector<Heard> heard = heardIn(server.played());
-    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
-
-    const qint64 quitMs = player.quit(quitBoundMs);
-    QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
-    QCOMPARE(server.streamCount(), 0);
+    QTest::addColumn<QString>("loss");
+    // An unplugged headset with nothing to replace it.
+    QTest::newRow("sink removed") << QStringLiteral("removed");
+    // A server that stops answering, as a stalled one does.
+    QTest::newRow("server stalled") << QStringLiteral("stalled");
+    QTest::newRow("server killed") << QStringLiteral("killed");
 }
 
-// A server that stops answering (stopped, as a stalled one is) while the
-// program plays holds neither a click nor the end of the program.
-void TestSoundDevice::aStalledServerHoldsNothing()
+// The sound device goes away while the program plays: the clicks answer at
+// once, Zoum's wait ends within its bound, the program ends at once (the
+// server still stalled, for a stalled one), and once a device is back the
+// next sound is heard whole.
+void TestSoundDevice::aLostDeviceHoldsNothing()
 {
+    QFETCH(QString, loss);
     SoundServer server;
     QVERIFY2(server.start(), qPrintable(server.error()));
     Player player(server);
     QVERIFY(player.click("bip") >= 0);
-    server.pause();
+    if (loss == QLatin1String("removed"))
+        QVERIFY(server.removeSink());
+    else if (loss == QLatin1String("stalled"))
+        server.pause();
+    else
+        server.kill();
+
     for (int i = 0; i < 3; ++i) {
         const qint64 ms = player.click("bip");
         QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
     }
     const qint64 zoumMs = player.click("zoum");
     QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
-    const qint64 quitMs = player.quit(quitBoundMs);
-    server.resume();
-    QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
-}
-
-// A server killed under the program: the clicks answer at once, and the
-// sounds come back with a new server in its place.
-void TestSoundDevice::aKilledServerIsReplaced()
-{
-    SoundServer server;
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    Player player(server);
-    QVERIFY(player.click("bip") >= 0);
-    server.kill();
-    for (int i = 0; i < 3; ++i) {
-        const qint64 ms = player.click("bip");
-        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
+    if (loss == QLatin1String("stalled")) {
+        const qint64 quitMs = player.quit(quitBoundMs);
+        server.resume();
+        QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
+        return;
     }
-    const qint64 zoumMs = player.click("zoum");
-    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
 
-    QVERIFY2(server.start(), qPrintable(server.error()));
+    QVERIFY2(loss == QLatin1String("removed") ? server.addSink() : server.start(), qPrintable(server.error()));
     QVERIFY(player.click("zoum") >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, 0, 1), failureBoundMs);
     const std::vector<Heard> heard = heardIn(server.played());
     QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
     QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
+    QCOMPARE(server.streamCount(), 0);
 }
 
 // The program plays, waits for Zoum's end and ends, again and again: it ends
