@@ -443,12 +443,17 @@ private:
             pa_operation_unref(play.operation);
         }
         if (play.stream != nullptr) {
-            pa_stream_set_state_callback(play.stream, nullptr, nullptr);
             pa_stream_set_write_callback(play.stream, nullptr, nullptr);
-            if (pa_stream_get_state(play.stream) == PA_STREAM_CREATING
-                || pa_stream_get_state(play.stream) == PA_STREAM_READY)
-                pa_stream_disconnect(play.stream);
-            pa_stream_unref(play.stream);
+            if (pa_stream_get_state(play.stream) == PA_STREAM_CREATING) {
+                // The server has not made the stream yet (a stalled server):
+                // it cannot be closed before it is made, so it is closed then.
+                pa_stream_set_state_callback(play.stream, &AudioHost::closeOnceMade, nullptr);
+            } else {
+                pa_stream_set_state_callback(play.stream, nullptr, nullptr);
+                if (pa_stream_get_state(play.stream) == PA_STREAM_READY)
+                    pa_stream_disconnect(play.stream);
+                pa_stream_unref(play.stream);
+            }
         }
         pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
         for (pa_time_event* event : {play.deadline, play.heard}) {
@@ -457,6 +462,24 @@ private:
         }
         play.state->end(play.id);
         plays_.erase(play.self);
+    }
+
+    // A stream given up while the server was making it: closed once made,
+    // let go once closed (or once its connection is gone).
+    static void closeOnceMade(pa_stream* stream, void*)
+    {
+        switch (pa_stream_get_state(stream)) {
+        case PA_STREAM_READY:
+            pa_stream_disconnect(stream);
+            break;
+        case PA_STREAM_FAILED:
+        case PA_STREAM_TERMINATED:
+            pa_stream_set_state_callback(stream, nullptr, nullptr);
+            pa_stream_unref(stream);
+            break;
+        default:
+            break;
+        }
     }
 
     static inline AudioHost* host_ = nullptr;

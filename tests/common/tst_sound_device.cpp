@@ -296,19 +296,21 @@ void TestSoundDevice::aLostDeviceHoldsNothing_data()
 }
 
 // The sound device goes away while the program plays: the clicks answer at
-// once, Zoum's wait ends within its bound, the program ends at once (the
-// server still stalled, for a stalled one), and once a device is back the
-// next sound is heard whole.
+// once and Zoum's wait ends within its bound. Once the device is back, no
+// stream of those sounds is left on the server and the next sound is heard
+// whole; and the program ends at once, for a stalled server while it is
+// stalled again.
 void TestSoundDevice::aLostDeviceHoldsNothing()
 {
     QFETCH(QString, loss);
+    const bool stalled = loss == QLatin1String("stalled");
     SoundServer server;
     QVERIFY2(server.start(), qPrintable(server.error()));
     Player player(server);
     QVERIFY(player.click("bip") >= 0);
     if (loss == QLatin1String("removed"))
         QVERIFY(server.removeSink());
-    else if (loss == QLatin1String("stalled"))
+    else if (stalled)
         server.pause();
     else
         server.kill();
@@ -319,20 +321,25 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
     }
     const qint64 zoumMs = player.click("zoum");
     QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
-    if (loss == QLatin1String("stalled")) {
-        const qint64 quitMs = player.quit(quitBoundMs);
-        server.resume();
-        QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
-        return;
-    }
 
-    QVERIFY2(loss == QLatin1String("removed") ? server.addSink() : server.start(), qPrintable(server.error()));
+    if (loss == QLatin1String("removed"))
+        QVERIFY2(server.addSink(), qPrintable(server.error()));
+    else if (stalled)
+        server.resume();
+    else
+        QVERIFY2(server.start(), qPrintable(server.error()));
+    QTRY_COMPARE_WITH_TIMEOUT(server.streamCount(), 0, failureBoundMs);
+    const std::size_t from = server.played().size();
     QVERIFY(player.click("zoum") >= 0);
-    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, 0, 1), failureBoundMs);
-    const std::vector<Heard> heard = heardIn(server.played());
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, from, 1), failureBoundMs);
+    const std::vector<Heard> heard = heardIn(server.played(), from);
     QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
-    QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
-    QCOMPARE(server.streamCount(), 0);
+
+    if (stalled)
+        server.pause();
+    const qint64 quitMs = player.quit(quitBoundMs);
+    server.resume();
+    QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
 }
 
 // The program plays, waits for Zoum's end and ends, again and again: it ends
