@@ -296,9 +296,9 @@ void TestSoundDevice::aLostDeviceHoldsNothing_data()
 }
 
 // The sound device goes away while the program plays: the clicks answer at
-// once and Zoum's wait ends within its bound. Once the device is back, no
-// stream of those sounds is left on the server and the next sound is heard
-// whole; and the program ends at once, for a stalled server while it is
+// once and Zoum's wait ends within its bound. Once the device is back, the
+// next sound is heard whole and no stream of the sounds given up is left on
+// the server; and the program ends at once, for a stalled server while it is
 // stalled again.
 void TestSoundDevice::aLostDeviceHoldsNothing()
 {
@@ -328,12 +328,14 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
         server.resume();
     else
         QVERIFY2(server.start(), qPrintable(server.error()));
-    QTRY_COMPARE_WITH_TIMEOUT(server.streamCount(), 0, failureBoundMs);
     const std::size_t from = server.played().size();
     QVERIFY(player.click("zoum") >= 0);
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, from, 1), failureBoundMs);
     const std::vector<Heard> heard = heardIn(server.played(), from);
     QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
+    // The server has gone through all the program asked of it before: of
+    // the sounds given up, no stream is left.
+    QTRY_COMPARE_WITH_TIMEOUT(server.streamCount(), 0, failureBoundMs);
 
     if (stalled)
         server.pause();
