@@ -108,20 +108,26 @@ public:
     Player(const Player&) = delete;
     Player& operator=(const Player&) = delete;
 
-    // How long the click took in the program, or -1 when it did not answer.
+    // How long the click took in the program, or -1 when it did not answer
+    // (why in fault()).
     qint64 click(const QByteArray& what)
     {
         process_.write(what + "\n");
         QDeadlineTimer deadline(failureBoundMs);
         while (!process_.canReadLine()) {
             if (!process_.waitForReadyRead(int(deadline.remainingTime())) && !process_.canReadLine())
-                return -1;
+                return failed(what);
         }
-        const QList<QByteArray> answer = process_.readLine().trimmed().split(' ');
-        if (answer.size() != 2 || answer[0] != what)
+        const QByteArray line = process_.readLine().trimmed();
+        const QList<QByteArray> answer = line.split(' ');
+        if (answer.size() != 2 || answer[0] != what) {
+            fault_ = QStringLiteral("\"%1\" answered \"%2\"").arg(QString::fromLatin1(what), QString::fromLatin1(line));
             return -1;
+        }
         return answer[1].toLongLong();
     }
+
+    QString fault() const { return fault_; }
 
     // Ends the program; how long it took to end, or -1 when it did not end
     // within the bound or did not end well.
@@ -138,7 +144,21 @@ public:
     }
 
 private:
+    qint64 failed(const QByteArray& what)
+    {
+        if (process_.state() == QProcess::NotRunning)
+            fault_ = QStringLiteral("\"%1\": the program ended, %2 %3")
+                         .arg(QString::fromLatin1(what),
+                              process_.exitStatus() == QProcess::CrashExit ? QStringLiteral("killed by signal")
+                                                                           : QStringLiteral("exit code"))
+                         .arg(process_.exitCode());
+        else
+            fault_ = QStringLiteral("\"%1\" got no answer").arg(QString::fromLatin1(what));
+        return -1;
+    }
+
     QProcess process_;
+    QString fault_;
 };
 
 int runPlayer(int argc, char** argv)
@@ -307,7 +327,7 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
     SoundServer server;
     QVERIFY2(server.start(), qPrintable(server.error()));
     Player player(server);
-    QVERIFY(player.click("bip") >= 0);
+    QVERIFY2(player.click("bip") >= 0, qPrintable(player.fault()));
     if (loss == QLatin1String("removed"))
         QVERIFY(server.removeSink());
     else if (stalled)
@@ -317,10 +337,10 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
 
     for (int i = 0; i < 3; ++i) {
         const qint64 ms = player.click("bip");
-        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms)));
+        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms) + player.fault()));
     }
     const qint64 zoumMs = player.click("zoum");
-    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs)));
+    QVERIFY2(zoumMs >= 0 && zoumMs < zoumBoundMs, qPrintable(QString::number(zoumMs) + player.fault()));
 
     if (loss == QLatin1String("removed"))
         QVERIFY2(server.addSink(), qPrintable(server.error()));
@@ -329,7 +349,7 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
     else
         QVERIFY2(server.start(), qPrintable(server.error()));
     const std::size_t from = server.played().size();
-    QVERIFY(player.click("zoum") >= 0);
+    QVERIFY2(player.click("zoum") >= 0, qPrintable(player.fault()));
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, from, 1), failureBoundMs);
     const std::vector<Heard> heard = heardIn(server.played(), from);
     QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
@@ -358,7 +378,7 @@ void TestSoundDevice::playThenExit()
             players.push_back(std::make_unique<Player>(server_));
         for (auto& player : players) {
             if (player->click("bip") < 0 || player->click("bip") < 0 || player->click("zoum") < 0)
-                faults << QStringLiteral("a click got no answer");
+                faults << player->fault();
         }
         for (auto& player : players) {
             if (player->quit(quitBoundMs) >= 0)
