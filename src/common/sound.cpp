@@ -8,6 +8,8 @@
 #include <list>
 #include <mutex>
 #include <optional>
+#include <csignal>
+#include <pthread.h>
 #include <pulse/pulseaudio.h>
 
 #include "ticks.h"
@@ -238,10 +240,19 @@ private:
     AudioHost()
     {
         loop_ = pa_threaded_mainloop_new();
+        // The loop's thread writes to the server: a server gone must give it
+        // an error, not end the program by SIGPIPE. The thread takes the
+        // signal mask of the thread that starts it.
+        sigset_t pipe;
+        sigset_t before;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &before);
         if (loop_ != nullptr && pa_threaded_mainloop_start(loop_) < 0) {
             pa_threaded_mainloop_free(loop_);
             loop_ = nullptr;
         }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
         if (loop_ == nullptr)
             return;
         Locked locked(loop_);
