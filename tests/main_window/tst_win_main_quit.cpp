@@ -552,11 +552,9 @@ void TstWinMainQuit::keepsADamagedPrimeFilesGoodPrimesAndTheFile()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("premiers.txt"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(text), text.size());
-    }
+    writeFile(path, text);
+    if (QTest::currentTestFailed())
+        return;
     writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"),
                 QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true)});
     // Every question, at start-up and at the quit, answered by its default button.

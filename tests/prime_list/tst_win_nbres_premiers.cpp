@@ -1224,11 +1224,9 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("premiers.txt"));
-    {
-        QFile file(path);
-        QVERIFY(file.open(QIODevice::WriteOnly));
-        QCOMPARE(file.write(text), text.size());
-    }
+    writeFile(path, text);
+    if (QTest::currentTestFailed())
+        return;
     const QString chosen = QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true);
     auto& dialogs = program_->seams.dialogs;
     const auto pressInMainWindow = [this](Qt::Key key) {

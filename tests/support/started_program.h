@@ -37,6 +37,14 @@ inline QString prefsFilePath()
     return prefsFolderPath() + QStringLiteral("/Zorvane Prefs.txt");
 }
 
+// Writes a file of the given bytes, in place of whatever it held.
+inline void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    QCOMPARE(file.write(bytes), bytes.size());
+}
+
 // Writes a preferences file of the given lines (key " :@: " value).
 inline void writePrefs(const QStringList& lines)
 {
