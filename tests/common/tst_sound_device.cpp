@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QtEndian>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <iostream>
@@ -348,13 +349,19 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
         server.resume();
     else
         QVERIFY2(server.start(), qPrintable(server.error()));
+    // A resumed server may yet play a sound asked for during the stall
+    // whose end the program had not reached: the Zoum is one stretch of
+    // at least its length among what is heard.
     const std::size_t from = server.played().size();
     QVERIFY2(player.click("zoum") >= 0, qPrintable(player.fault()));
-    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, from, 1), failureBoundMs);
-    const std::vector<Heard> heard = heardIn(server.played(), from);
-    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 490, qPrintable(describe(heard)));
-    // The server has gone through all the program asked of it before: of
-    // the sounds given up, no stream is left.
+    const auto zoumHeard = [&server, from] {
+        const std::vector<Heard> heard = heardIn(server.played(), from);
+        return heardAndOver(server, from, 1)
+               && std::any_of(heard.begin(), heard.end(), [](const Heard& h) { return h.ms() >= 490; });
+    };
+    QTRY_VERIFY2_WITH_TIMEOUT(zoumHeard(), qPrintable(describe(heardIn(server.played(), from))), failureBoundMs);
+    // The server has gone through all the program asked of it before the
+    // Zoum: of the sounds given up, no stream is left.
     QTRY_COMPARE_WITH_TIMEOUT(server.streamCount(), 0, failureBoundMs);
 
     if (stalled)
