@@ -66,12 +66,12 @@ std::int64_t lengthMs(const WavLayout& layout)
 }
 
 // The samples of a sound in the form the sound server takes them; no valid
-// spec when the file's samples are of a kind this player does not play.
+// sample format when the file's samples are of a kind this player does not play.
 struct Pcm {
-    pa_sample_spec spec{PA_SAMPLE_INVALID, 0, 0};
+    pa_sample_spec sampleSpec{PA_SAMPLE_INVALID, 0, 0};
     QByteArray samples;
 
-    bool playable() const { return pa_sample_spec_valid(&spec) != 0; }
+    bool playable() const { return pa_sample_spec_valid(&sampleSpec) != 0; }
 };
 
 Pcm toPcm(const QByteArray& wav, const WavLayout& layout)
@@ -86,12 +86,12 @@ Pcm toPcm(const QByteArray& wav, const WavLayout& layout)
         format = PA_SAMPLE_S32LE;
     else if (layout.tag == 3 && layout.bitsPerSample == 32)
         format = PA_SAMPLE_FLOAT32LE;
-    const pa_sample_spec spec{format, std::uint32_t(layout.sampleRate), std::uint8_t(layout.channels)};
+    const pa_sample_spec sampleSpec{format, std::uint32_t(layout.sampleRate), std::uint8_t(layout.channels)};
     if (format == PA_SAMPLE_INVALID || layout.channels <= 0 || layout.channels > int(PA_CHANNELS_MAX)
-        || pa_sample_spec_valid(&spec) == 0)
+        || pa_sample_spec_valid(&sampleSpec) == 0)
         return pcm;
-    pcm.spec = spec;
-    const qsizetype frame = qsizetype(pa_frame_size(&spec));
+    pcm.sampleSpec = sampleSpec;
+    const qsizetype frame = qsizetype(pa_frame_size(&sampleSpec));
     pcm.samples = wav.mid(layout.dataPos, layout.dataSize / frame * frame);
     return pcm;
 }
@@ -221,7 +221,7 @@ private:
         pa_cvolume volume() const
         {
             pa_cvolume volume;
-            pa_cvolume_set(&volume, pcm->spec.channels, pa_sw_volume_from_linear(gain));
+            pa_cvolume_set(&volume, pcm->sampleSpec.channels, pa_sw_volume_from_linear(gain));
             return volume;
         }
     };
@@ -332,7 +332,7 @@ private:
     void startStream(Play& play)
     {
         const Pcm& pcm = *play.pcm;
-        play.stream = pa_stream_new(context_, "Zorvane", &pcm.spec, nullptr);
+        play.stream = pa_stream_new(context_, "Zorvane", &pcm.sampleSpec, nullptr);
         if (play.stream == nullptr) {
             finish(play);
             return;
