@@ -163,10 +163,7 @@ public:
         play.gain = gain;
         play.self = std::prev(plays_.end());
         const std::int64_t limitMs = (lengthTicks + Sound::endMarginTicks) * 1000 / 60;
-        timeval when{};
-        pa_timeval_add(pa_gettimeofday(&when), pa_usec_t(limitMs) * PA_USEC_PER_MSEC);
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-        play.deadline = api->time_new(api, &when, &AudioHost::onDeadline, &play);
+        play.deadline = endIn(play, pa_usec_t(limitMs) * PA_USEC_PER_MSEC);
 
         const pa_context_state_t contextState =
             context_ != nullptr ? pa_context_get_state(context_) : PA_CONTEXT_FAILED;
@@ -293,11 +290,7 @@ private:
     {
         if (context_ == nullptr)
             return;
-        for (auto it = plays_.begin(); it != plays_.end();) {
-            Play& play = *it++;
-            if (play.stream != nullptr)
-                finish(play);
-        }
+        eachPlay([](const Play& play) { return play.stream != nullptr; });
         pa_context_set_state_callback(context_, nullptr, nullptr);
         pa_context_disconnect(context_);
         pa_context_unref(context_);
@@ -309,11 +302,8 @@ private:
         auto* host = static_cast<AudioHost*>(userdata);
         const pa_context_state_t state = pa_context_get_state(context);
         if (state == PA_CONTEXT_READY) {
-            for (auto it = host->plays_.begin(); it != host->plays_.end();) {
-                Play& play = *it++;
-                if (play.stream == nullptr)
-                    host->startStream(play);
-            }
+            host->eachPlay([](const Play& play) { return play.stream == nullptr; },
+                           [host](Play& play) { host->startStream(play); });
         } else if (!PA_CONTEXT_IS_GOOD(state)) {
             host->endWaitingPlays();
         }
@@ -322,11 +312,7 @@ private:
     // The plays that wait for a connection that has failed are skipped.
     void endWaitingPlays()
     {
-        for (auto it = plays_.begin(); it != plays_.end();) {
-            Play& play = *it++;
-            if (play.stream == nullptr)
-                finish(play);
-        }
+        eachPlay([](const Play& play) { return play.stream == nullptr; });
     }
 
     void startStream(Play& play)
@@ -424,10 +410,7 @@ private:
             return;
         }
         // The deadline stands: whichever comes first ends the play.
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(play.host->loop_);
-        timeval when{};
-        pa_timeval_add(pa_gettimeofday(&when), latency);
-        play.heard = api->time_new(api, &when, &AudioHost::onDeadline, &play);
+        play.heard = play.host->endIn(play, latency);
     }
 
     static void onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
@@ -438,11 +421,34 @@ private:
 
     void stopLocked(const VoiceState* state)
     {
+        eachPlay([state](const Play& play) { return play.state.get() == state; });
+    }
+
+    // Does `act` to each play that `which` picks (without `act`, ends it);
+    // `act` may end the play it is given.
+    template <typename Which, typename Act>
+    void eachPlay(Which which, Act act)
+    {
         for (auto it = plays_.begin(); it != plays_.end();) {
             Play& play = *it++;
-            if (play.state.get() == state)
-                finish(play);
+            if (which(play))
+                act(play);
         }
+    }
+
+    template <typename Which>
+    void eachPlay(Which which)
+    {
+        eachPlay(which, [this](Play& play) { finish(play); });
+    }
+
+    // A timer that ends the play after `usec`, on the loop.
+    pa_time_event* endIn(Play& play, pa_usec_t usec)
+    {
+        timeval when{};
+        pa_timeval_add(pa_gettimeofday(&when), usec);
+        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
+        return api->time_new(api, &when, &AudioHost::onDeadline, &play);
     }
 
     // Ends a play: the sound is over for whoever waits on it, its stream is
