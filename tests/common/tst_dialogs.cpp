@@ -340,7 +340,9 @@ void TestDialogs::realMessageBoxAnswers()
                 target = push;
         }
         if (gesture == "return") {
-            QTest::keyClick(box, Qt::Key_Return);
+            // Where the key goes: the button that has the focus when the box comes up.
+            QWidget* focused = box->focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : box, Qt::Key_Return);
         } else if (gesture == "escape") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else if (gesture == "close") {
