@@ -6,7 +6,9 @@
 // the first line skipped when it holds " : ", each line read up to its first
 // field that does not begin (after blanks) with a number other than 0; when
 // they begin 2, 3, 5, 7 the primes before the first number that breaks the
-// run are kept, otherwise the file holds no primes (or nothing at all).
+// run are kept, otherwise the file holds no primes; it holds nothing at all
+// when no number is read and every line is blank (blanks, TABs, a CR), the
+// first one aside when it holds " : ".
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
@@ -69,6 +71,16 @@ std::vector<std::uint64_t> numbersOf(std::string_view text)
     }
 }
 
+// Nothing but blank lines and a header.
+bool blankButTheHeader(std::string_view text)
+{
+    const std::size_t firstEnd = std::min(text.find('\n'), text.size());
+    std::size_t from = 0;
+    if (text.substr(0, firstEnd).find(" : ") != std::string_view::npos)
+        from = firstEnd;
+    return text.find_first_not_of(" \t\r\n", from) == std::string_view::npos;
+}
+
 } // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
@@ -112,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     PrimeFile::ReadOutcome outcome = PrimeFile::ReadOutcome::Valid;
     std::vector<std::uint64_t> expected;
     if (numbers.empty()) {
-        outcome = PrimeFile::ReadOutcome::NothingRead;
+        outcome = blankButTheHeader(std::string_view(bytes, length)) ? PrimeFile::ReadOutcome::NothingRead
+                                                                     : PrimeFile::ReadOutcome::NotPrimes;
     } else if (numbers.size() < 4 || numbers[0] != 2 || numbers[1] != 3 || numbers[2] != 5 || numbers[3] != 7) {
         outcome = PrimeFile::ReadOutcome::NotPrimes;
     } else {

@@ -58,11 +58,13 @@ FolderItem runFileDialog(bool save, const FolderItem& initial, const QString& ti
 
 int MyDialogBox(const QString& message, const QString& explanation, const QString& btnAct,
                 const QString& btnCancel, const QString& btnAlt, int iconKind, QWidget* parent,
-                bool /*unused*/)
+                bool /*unused*/, DialogKeys keys)
 {
     BusyGuard busy;
     Seams::MessageDialog dialog;
     dialog.iconKind = iconKind;
+    dialog.defaultButton = keys.defaultButton;
+    dialog.escapeAnswer = keys.escapeAnswer;
     bringForward(parent);
 
     if (btnAct.isEmpty()) {

@@ -17,8 +17,8 @@ namespace Seams {
 namespace {
 
 // A message box that Escape and the close box end without any button, so the
-// caller can tell "dismissed" (answer 0) from a button. QMessageBox itself
-// refuses both when no button has the escape role.
+// caller can tell "dismissed" (answer 0, or the Escape answer it names) from
+// a button. QMessageBox itself refuses both when no button has the escape role.
 class DismissableMessageBox final : public QMessageBox {
 public:
     using QMessageBox::QMessageBox;
@@ -76,12 +76,16 @@ public:
         QPushButton* alternate = nullptr;
         if (!dialog.alternate.isEmpty())
             alternate = box.addButton(displayText(dialog.alternate), QMessageBox::ActionRole);
-        box.setDefaultButton(action);
+        QPushButton* const numbered[] = {action, cancel, alternate};
+        QPushButton* byDefault = action;
+        if (dialog.defaultButton >= 1 && dialog.defaultButton <= 3 && numbered[dialog.defaultButton - 1] != nullptr)
+            byDefault = numbered[dialog.defaultButton - 1];
+        box.setDefaultButton(byDefault);
 
         box.exec();
         const QAbstractButton* clicked = box.clickedButton();
         if (clicked == nullptr)
-            return 0;
+            return dialog.escapeAnswer;
         if (clicked == action)
             return 1;
         if (cancel != nullptr && clicked == cancel)

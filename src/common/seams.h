@@ -14,12 +14,16 @@ namespace Seams {
 
 // A message dialog: its full text, its 1 to 3 button captions (action, cancel,
 // alternate; absent ones left out) and its icon kind. Returns 1, 2, 3 or 0.
+// Return presses the default button; Escape and the close box give the
+// Escape answer.
 struct MessageDialog {
     QString text;
     QString action;
     QString cancel;      // empty: no such button
     QString alternate;   // empty: no such button
     int iconKind = 0;
+    int defaultButton = 1;   // 1 action, 2 cancel, 3 alternate
+    int escapeAnswer = 0;
 };
 
 struct FileDialog {

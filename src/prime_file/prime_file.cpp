@@ -345,6 +345,12 @@ struct Reader::State {
     Field field = Field::Start;
     std::uint64_t value = 0;
 
+    // Whether the file holds anything but blank lines and a header: a file
+    // that gives no number is then some other document, not an empty list.
+    // The first line's part is known once it has ended as no header.
+    bool firstLineText = false;
+    bool text = false;
+
     // How much of a byte-order mark the file has begun with, until it is
     // known whether it has one.
     std::size_t markSeen = 0;
@@ -416,6 +422,18 @@ struct Reader::State {
         firstLine = false;
         if (header)
             setMaximum(wholeCount(platform::Val(countText)));
+        else
+            text = text || firstLineText;
+    }
+
+    // Something other than a blank, a TAB, a carriage return or a line end:
+    // a character or a byte dropped as no part of UTF-8.
+    void notBlank()
+    {
+        if (firstLine)
+            firstLineText = true;
+        else
+            text = true;
     }
 
     void matchHeader(int c)
@@ -434,6 +452,8 @@ struct Reader::State {
 
     void character(int c)
     {
+        if (c != ' ' && c != '\t' && c != '\r' && c != '\n')
+            notBlank();
         if (firstLine) {
             if (c == '\n') {
                 if (!header)
@@ -505,6 +525,7 @@ struct Reader::State {
             pending = 0;
             low = 0x80;
             high = 0xBF;
+            notBlank();
         }
         if (b < 0x80) {
             character(b);
@@ -515,6 +536,8 @@ struct Reader::State {
             pending = lead.continuations;
             low = lead.low;
             high = lead.high;
+        } else {
+            notBlank();
         }
     }
 };
@@ -567,6 +590,8 @@ ReadResult Reader::finish()
     State& s = *state_;
     // An unfinished character (or byte-order mark) at the end is dropped; the
     // last line may lack its line end.
+    if (s.pending > 0 || (!s.markDecided && s.markSeen > 0))
+        s.notBlank();
     s.pending = 0;
     s.character('\n');
 
@@ -576,7 +601,7 @@ ReadResult Reader::finish()
     result.countRead = s.countRead;
     if (s.primes.size() >= 4)
         result.outcome = ReadOutcome::Valid;
-    else if (s.countRead == 0)
+    else if (s.countRead == 0 && !s.text)
         result.outcome = ReadOutcome::NothingRead;
     else
         result.outcome = ReadOutcome::NotPrimes;

@@ -19,9 +19,11 @@
 // run (out of order, not a prime, a prime left out, a number repeated or cut
 // short, a smaller one added after the list), so that a file damaged after
 // its start still gives all its good primes; one that does not begin so gives
-// none. The check runs against a sieve while reading, and the reading stops
-// at the first break (once the first line, which may yet prove a header, has
-// ended).
+// none. A file that gives no number is an empty list when it holds nothing
+// but blank lines (blanks, TABs, carriage returns) and a header, and some
+// other document otherwise. The check runs against a sieve while reading,
+// and the reading stops at the first break (once the first line, which may
+// yet prove a header, has ended).
 //
 // Reading and writing touch no widget and no timer: they run on any thread
 // and tell their progress through atomics that the interface polls.
@@ -50,8 +52,9 @@ inline constexpr std::uint64_t maximumWithoutHeader = 200'000;
 
 enum class ReadOutcome {
     Valid,       // numbers beginning 2, 3, 5, 7: the primes before the first break, at least four
-    NothingRead, // no number at all (an empty file, a header alone, text)
-    NotPrimes,   // numbers, but fewer than four or not beginning 2, 3, 5, 7
+    NothingRead, // nothing but blank lines and a header: an empty list
+    NotPrimes,   // numbers, but fewer than four or not beginning 2, 3, 5, 7, or no
+                 // number from a file that holds more (some other document)
     ReadError,   // the file could not be opened or read, or is no regular file
 };
 

@@ -149,10 +149,14 @@ void WinChargSauvNb1ers::LoadNb1ers()
                            1, nullptr, true);
         break;
     case PrimeFile::ReadOutcome::NotPrimes:
+        // The file is the user's, not a prime list: only "Enregistrer"
+        // pressed on purpose keeps it set to be written over. Return and
+        // Escape answer "Ne pas enregistrer".
         Fncts::BeepNbT(1);
         if (Fncts::MyDialogBox(Localisation::Txt_CeFichContPasNb1er(), Localisation::Txt_CeciEffSonCont(),
-                               Localisation::Btn_Enreg(), Localisation::Btn_NePasEnreg(), QString(), 0, nullptr, true)
-            == 2) {
+                               Localisation::Btn_Enreg(), Localisation::Btn_NePasEnreg(), QString(), 0, nullptr, true,
+                               {.defaultButton = 2, .escapeAnswer = 2})
+            != 1) {
             app->FichNbPrems = FolderItem();
         }
         break;

@@ -88,6 +88,18 @@ void TestDialogs::passesButtonsIconAndAnswer()
     QCOMPARE(shown[2].cancel, QString("Can"));
     QVERIFY(shown[2].alternate.isEmpty());
     QVERIFY(fakes.dialogs.messageBoxes.isEmpty());
+    // Unless named, Return presses the action button and Escape answers 0.
+    for (const auto& message : shown) {
+        QCOMPARE(message.defaultButton, 1);
+        QCOMPARE(message.escapeAnswer, 0);
+    }
+
+    fakes.dialogs.answers = {TestSupport::FakeDialogs::pressReturn, TestSupport::FakeDialogs::pressEscape};
+    const Fncts::DialogKeys keys{.defaultButton = 2, .escapeAnswer = 3};
+    QCOMPARE(Fncts::MyDialogBox("M", "", "Act", "Can", "Alt", 0, nullptr, true, keys), 2);
+    QCOMPARE(Fncts::MyDialogBox("M", "", "Act", "Can", "Alt", 0, nullptr, true, keys), 3);
+    QCOMPARE(shown[3].defaultButton, 2);
+    QCOMPARE(shown[3].escapeAnswer, 3);
 }
 
 void TestDialogs::emptyActionCaptionReportsThenShowsDialog()
@@ -256,22 +268,35 @@ void TestDialogs::displayTextBreaksLinesAtLoneCarriageReturns()
 }
 
 // The real message box: plain text, empty title, buttons in the order action,
-// cancel, alternate, and Escape or the close box answering 0.
+// cancel, alternate; Return presses the default button (the action button
+// unless another is named), and Escape or the close box answer 0 unless an
+// Escape answer is named.
 void TestDialogs::realMessageBoxAnswers_data()
 {
     QTest::addColumn<QString>("cancel");
     QTest::addColumn<QString>("alternate");
     QTest::addColumn<int>("iconKind");
-    QTest::addColumn<QString>("gesture");   // a caption to click, "escape" or "close"
+    QTest::addColumn<int>("defaultButton");
+    QTest::addColumn<int>("escapeAnswer");
+    QTest::addColumn<QString>("gesture");   // a caption to click, "return", "escape" or "close"
     QTest::addColumn<int>("answer");
     QTest::addColumn<int>("icon");
 
-    QTest::newRow("action") << "Can" << "Alt" << 0 << "Act" << 1 << int(QMessageBox::Information);
-    QTest::newRow("cancel") << "Can" << "Alt" << 1 << "Can" << 2 << int(QMessageBox::Warning);
-    QTest::newRow("alternate without cancel") << "" << "Alt" << 2 << "Alt" << 3 << int(QMessageBox::Question);
-    QTest::newRow("escape") << "Can" << "" << 3 << "escape" << 0 << int(QMessageBox::Critical);
-    QTest::newRow("close box") << "Can" << "Alt" << 4 << "close" << 0 << int(QMessageBox::NoIcon);
-    QTest::newRow("escape, one button") << "" << "" << -1 << "escape" << 0 << int(QMessageBox::NoIcon);
+    QTest::newRow("action") << "Can" << "Alt" << 0 << 1 << 0 << "Act" << 1 << int(QMessageBox::Information);
+    QTest::newRow("cancel") << "Can" << "Alt" << 1 << 1 << 0 << "Can" << 2 << int(QMessageBox::Warning);
+    QTest::newRow("alternate without cancel") << "" << "Alt" << 2 << 1 << 0 << "Alt" << 3 << int(QMessageBox::Question);
+    QTest::newRow("escape") << "Can" << "" << 3 << 1 << 0 << "escape" << 0 << int(QMessageBox::Critical);
+    QTest::newRow("close box") << "Can" << "Alt" << 4 << 1 << 0 << "close" << 0 << int(QMessageBox::NoIcon);
+    QTest::newRow("escape, one button") << "" << "" << -1 << 1 << 0 << "escape" << 0 << int(QMessageBox::NoIcon);
+    QTest::newRow("return") << "Can" << "Alt" << 0 << 1 << 0 << "return" << 1 << int(QMessageBox::Information);
+    QTest::newRow("return, cancel named default") << "Can" << "" << 0 << 2 << 2 << "return" << 2
+                                                  << int(QMessageBox::Information);
+    QTest::newRow("escape, answer named") << "Can" << "" << 0 << 2 << 2 << "escape" << 2
+                                          << int(QMessageBox::Information);
+    QTest::newRow("close box, answer named") << "Can" << "" << 0 << 2 << 2 << "close" << 2
+                                             << int(QMessageBox::Information);
+    QTest::newRow("action clicked, cancel named default") << "Can" << "" << 0 << 2 << 2 << "Act" << 1
+                                                          << int(QMessageBox::Information);
 }
 
 void TestDialogs::realMessageBoxAnswers()
@@ -279,11 +304,14 @@ void TestDialogs::realMessageBoxAnswers()
     QFETCH(QString, cancel);
     QFETCH(QString, alternate);
     QFETCH(int, iconKind);
+    QFETCH(int, defaultButton);
+    QFETCH(int, escapeAnswer);
     QFETCH(QString, gesture);
     QFETCH(int, answer);
     QFETCH(int, icon);
 
     QStringList captions;
+    QStringList defaults;
     bool plain = false;
     QString title = "unset";
     QString text;
@@ -305,10 +333,17 @@ void TestDialogs::realMessageBoxAnswers()
         });
         for (QAbstractButton* button : buttons) {
             captions << button->text();
+            auto* push = qobject_cast<QPushButton*>(button);
+            if (push != nullptr && push->isDefault())
+                defaults << push->text();
             if (button->text() == gesture)
-                target = qobject_cast<QPushButton*>(button);
+                target = push;
         }
-        if (gesture == "escape") {
+        if (gesture == "return") {
+            // Where the key goes: the button that has the focus when the box comes up.
+            QWidget* focused = box->focusWidget();
+            QTest::keyClick(focused != nullptr ? focused : box, Qt::Key_Return);
+        } else if (gesture == "escape") {
             QTest::keyClick(box, Qt::Key_Escape);
         } else if (gesture == "close") {
             box->close();
@@ -317,7 +352,8 @@ void TestDialogs::realMessageBoxAnswers()
             target->click();
         }
     };
-    const int got = Fncts::MyDialogBox("<b>bold?</b>\rsecond", "", "Act", cancel, alternate, iconKind, nullptr);
+    const int got = Fncts::MyDialogBox("<b>bold?</b>\rsecond", "", "Act", cancel, alternate, iconKind, nullptr, false,
+                                       {.defaultButton = defaultButton, .escapeAnswer = escapeAnswer});
 
     QCOMPARE(got, answer);
     QVERIFY(plain);
@@ -330,6 +366,7 @@ void TestDialogs::realMessageBoxAnswers()
     if (!alternate.isEmpty())
         expected << alternate;
     QCOMPARE(captions, expected);
+    QCOMPARE(defaults, QStringList{expected.at(defaultButton - 1)});
 }
 
 QTEST_MAIN(TestDialogs)

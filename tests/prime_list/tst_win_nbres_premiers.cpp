@@ -196,6 +196,7 @@ void TstWinNbresPremiers::initTestCase()
 void TstWinNbresPremiers::init()
 {
     QFile::remove(prefsFilePath());
+    program_->seams.dialogs.defaultAnswer = 1;
     main_ = program_->start();
     program_->seams.dialogs.messages.clear();   // the first-run note
     program_->seams.dialogs.fileDialogs.clear();
@@ -1197,23 +1198,53 @@ void TstWinNbresPremiers::quitKeyAsksTheSameFromEitherWindow()
         QCOMPARE(written, seed);
 }
 
-// A file chosen that holds no prime list leaves the seed primes in the list
-// and stays chosen. The seeds alone are never offered at the quit, so Return
-// to every question leaves the file byte for byte as it was; primes found
-// since are offered, and Return writes them in its place.
+// A file chosen that holds no prime list leaves the seed primes in the list.
+// One that holds anything but blank lines and a header (a document chosen by
+// mistake, primes without their 2) is the user's: one beep and the question
+// whether to write the primes there, which Return and Escape both answer
+// "Ne pas enregistrer", so the file is no longer the prime file and stays byte
+// for byte as it was, however many primes are found since. An empty file or a
+// header alone is taken silently and stays chosen: the seeds alone are never
+// offered at the quit, primes found since are, and Return writes them there.
 void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds_data()
 {
     QTest::addColumn<QByteArray>("text");
     QTest::addColumn<bool>("atStartUp");   // read at start-up, else chosen with Ctrl+O
     QTest::addColumn<QString>("bound");    // the primes calculated before the quit; empty: none
+    QTest::addColumn<int>("key");          // the key that answers every question
+    QTest::addColumn<bool>("notPrimes");   // the file is taken for a document, not a prime list
 
-    const QByteArray document = "Liste des courses\npain\nlait\n";   // nothing read
+    QFile letterFile(QFINDTESTDATA("../prime_file/data/read/a_letter/input.txt"));
+    QVERIFY(letterFile.open(QIODevice::ReadOnly));
+    const QByteArray letter = letterFile.readAll();
+    QCOMPARE(letter.size(), 138);
+    const QByteArray shopping = "Liste des courses\npain\nlait\n";
     const QByteArray without2 = "Nombre de Nombres Premiers : 9\n3\t5\t7\t11\t13\t17\t19\t23\t29\n";
-    QTest::newRow("a text document chosen") << document << false << QString();
-    QTest::newRow("a text document chosen, primes to 100 since") << document << false << QStringLiteral("100");
-    QTest::newRow("a prime file without its 2, Escape at start-up") << without2 << true << QString();
-    QTest::newRow("a prime file without its 2, Escape at start-up, primes to 100 since")
-        << without2 << true << QStringLiteral("100");
+    const QByteArray header = "Nombre de Nombres Premiers : 0\n\n";
+    const QString to100 = QStringLiteral("100");
+    constexpr int pressReturn = TestSupport::FakeDialogs::pressReturn;
+    constexpr int pressEscape = TestSupport::FakeDialogs::pressEscape;
+
+    QTest::newRow("a letter chosen, Return") << letter << false << QString() << pressReturn << true;
+    QTest::newRow("a letter chosen, primes to 100 since, Return") << letter << false << to100 << pressReturn << true;
+    QTest::newRow("a letter chosen, primes to 100 since, Escape") << letter << false << to100 << pressEscape << true;
+    QTest::newRow("a letter at start-up, primes to 100 since, Return") << letter << true << to100 << pressReturn
+                                                                       << true;
+    QTest::newRow("a shopping list chosen, primes to 100 since, Return") << shopping << false << to100 << pressReturn
+                                                                         << true;
+    QTest::newRow("a prime file without its 2 at start-up, Escape") << without2 << true << QString() << pressEscape
+                                                                    << true;
+    QTest::newRow("a prime file without its 2 at start-up, primes to 100 since, Escape")
+        << without2 << true << to100 << pressEscape << true;
+    QTest::newRow("a prime file without its 2 chosen, primes to 100 since, Return")
+        << without2 << false << to100 << pressReturn << true;
+    QTest::newRow("an empty file chosen, Return") << QByteArray() << false << QString() << pressReturn << false;
+    QTest::newRow("an empty file chosen, primes to 100 since, Return") << QByteArray() << false << to100
+                                                                       << pressReturn << false;
+    QTest::newRow("an empty file chosen, primes to 100 since, Escape") << QByteArray() << false << to100
+                                                                       << pressEscape << false;
+    QTest::newRow("a header alone at start-up, primes to 100 since, Return") << header << true << to100
+                                                                             << pressReturn << false;
 }
 
 void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
@@ -1221,6 +1252,8 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
     QFETCH(QByteArray, text);
     QFETCH(bool, atStartUp);
     QFETCH(QString, bound);
+    QFETCH(int, key);
+    QFETCH(bool, notPrimes);
 
     QTemporaryDir dir;
     const QString path = dir.filePath(QStringLiteral("premiers.txt"));
@@ -1229,6 +1262,7 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
         return;
     const QString chosen = QStringLiteral("Fichier Nbres 1ers :@: ") + Fncts::AbsPath_f(FolderItem(path), true);
     auto& dialogs = program_->seams.dialogs;
+    dialogs.defaultAnswer = key;
     const auto pressInMainWindow = [this](Qt::Key key) {
         main_->activateWindow();
         if (!QTest::qWaitForWindowActive(main_, giveUpMs))
@@ -1238,24 +1272,25 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
     };
     if (atStartUp) {
         writePrefs({QStringLiteral("Deja Envoye Don 03 :@: True"), chosen});
-        dialogs.answers = {0};   // Escape at the invalid-file question
         main_ = program_->start();
-        QCOMPARE(messagesWith(dialogs.messages, QStringLiteral("Ce fichier ne contient pas de nombres premiers.")), 1);
     } else {
         dialogs.files = {path};
+        program_->seams.beeper.ticks.clear();
         QVERIFY(pressInMainWindow(Qt::Key_O));
         QCOMPARE(dialogs.fileDialogs.size(), 1);
-        QCOMPARE(dialogs.messages.size(), 0);
     }
+    const QString invalidFile = QStringLiteral("Ce fichier ne contient pas de nombres premiers.");
+    QCOMPARE(messagesWith(dialogs.messages, invalidFile), notPrimes ? 1 : 0);
+    QCOMPARE(dialogs.messages.size(), notPrimes ? 1 : 0);
+    QCOMPARE(program_->seams.beeper.count(), notPrimes ? 1 : 0);
+    QCOMPARE(program_->app.FichNbPrems.isNil(), notPrimes);
     QCOMPARE(TestSupport::listOf(program_->app.Calculation()), (std::vector<std::uint64_t>{2, 3, 5, 7}));
     if (!bound.isEmpty()) {
         open();
         calculate(bound);
     }
 
-    // Every question of the quit answered by its default button, as Return would.
     dialogs.messages.clear();
-    dialogs.answers.clear();
     QVERIFY(pressInMainWindow(Qt::Key_Q));
     QCOMPARE(runUntilQuit(), 0);
 
@@ -1265,17 +1300,17 @@ void TstWinNbresPremiers::quitOffersOnlyPrimesBeyondTheSeeds()
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
     const QByteArray written = file.readAll();
-    if (bound.isEmpty()) {
-        QCOMPARE(asked.join(QLatin1Char('\n')), QString());
-        QCOMPARE(written, text);
-    } else {
-        QCOMPARE(asked.join(QLatin1Char('\n')),
-                 QStringLiteral("Il y a 26 nouveaux nombres premiers, souhaitez vous les enregistrer ?"));
+    const bool offered = !notPrimes && !bound.isEmpty();
+    QCOMPARE(asked.join(QLatin1Char('\n')),
+             offered ? QStringLiteral("Il y a 26 nouveaux nombres premiers, souhaitez vous les enregistrer ?")
+                     : QString());
+    if (offered && key == TestSupport::FakeDialogs::pressReturn)
         QVERIFY2(written.startsWith("Nombre de Nombres Premiers : 26\n2\t3\t5\t7\t11\t"), written.constData());
-    }
+    else
+        QCOMPARE(written, text);
     QFile prefs(prefsFilePath());
     QVERIFY(prefs.open(QIODevice::ReadOnly));
-    QVERIFY(QString::fromUtf8(prefs.readAll()).contains(chosen + QLatin1Char('\n')));
+    QCOMPARE(QString::fromUtf8(prefs.readAll()).contains(chosen + QLatin1Char('\n')), !notPrimes);
 }
 
 // The Edit items' keys stay with the field that has the focus in the prime

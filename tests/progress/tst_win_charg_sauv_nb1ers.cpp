@@ -320,12 +320,29 @@ void TstWinChargSauvNb1ers::loads_data()
     QTest::newRow("no file set") << "none" << 0 << seed << std::uint64_t{0} << 0 << QString() << false;
     QTest::newRow("file missing") << "missing" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
     QTest::newRow("header alone") << "header_alone" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
+    QTest::newRow("empty file") << "empty_file" << 0 << seed << std::uint64_t{0} << 0 << QString() << true;
+    QTest::newRow("header and blank lines") << "header_and_blank_lines" << 0 << seed << std::uint64_t{0} << 0
+                                            << QString() << true;
     QTest::newRow("cannot be read") << "folder" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
     QTest::newRow("named pipe, never opened") << "pipe" << 0 << seed << std::uint64_t{0} << 1 << readError << true;
     QTest::newRow("begins with 3, save there") << "begins_with_3" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
     QTest::newRow("begins with 3, do not save") << "begins_with_3" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
     QTest::newRow("fewer than four") << "fewer_than_four" << 2 << seed << std::uint64_t{0} << 1 << notPrimes << false;
     QTest::newRow("a_one") << "a_one" << 1 << seed << std::uint64_t{0} << 1 << notPrimes << true;
+    // A document chosen by mistake is no prime list either; neither key
+    // leaves it set to be written over.
+    constexpr int pressReturn = TestSupport::FakeDialogs::pressReturn;
+    constexpr int pressEscape = TestSupport::FakeDialogs::pressEscape;
+    QTest::newRow("a letter, Return") << "a_letter" << pressReturn << seed << std::uint64_t{0} << 1 << notPrimes
+                                      << false;
+    QTest::newRow("a letter, Escape") << "a_letter" << pressEscape << seed << std::uint64_t{0} << 1 << notPrimes
+                                      << false;
+    QTest::newRow("header then text, Return") << "header_then_text" << pressReturn << seed << std::uint64_t{0} << 1
+                                              << notPrimes << false;
+    QTest::newRow("begins with 3, Return") << "begins_with_3" << pressReturn << seed << std::uint64_t{0} << 1
+                                           << notPrimes << false;
+    QTest::newRow("begins with 3, Escape") << "begins_with_3" << pressEscape << seed << std::uint64_t{0} << 1
+                                           << notPrimes << false;
     // Begun 2, 3, 5, 7: the primes before the fault, as a valid load.
     for (const char* damaged : {"gap", "duplicate", "unordered"})
         QTest::newRow(damaged) << damaged << 1 << seed << std::uint64_t{4} << 0 << QString() << true;
@@ -375,10 +392,14 @@ void TstWinChargSauvNb1ers::loads()
             QCOMPARE(shown.action, QStringLiteral("Enregistrer"));
             QCOMPARE(shown.cancel, QStringLiteral("Ne pas enregistrer"));
             QCOMPARE(shown.iconKind, 0);
+            // Return and Escape both keep the file as it is.
+            QCOMPARE(shown.defaultButton, 2);
+            QCOMPARE(shown.escapeAnswer, 2);
         } else {
             QCOMPARE(shown.action, QStringLiteral("Ok"));
             QVERIFY(shown.cancel.isEmpty());
             QCOMPARE(shown.iconKind, 1);
+            QCOMPARE(shown.defaultButton, 1);
         }
         QVERIFY(shown.alternate.isEmpty());
     }

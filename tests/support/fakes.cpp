@@ -24,7 +24,12 @@ int FakeDialogs::showMessage(const Seams::MessageDialog& dialog)
     messages.append(recordWithFlags<ShownMessage>(dialog));
     if (onShow)
         onShow();
-    return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+    const int answer = answers.isEmpty() ? defaultAnswer : answers.takeFirst();
+    if (answer == pressReturn)
+        return dialog.defaultButton;
+    if (answer == pressEscape)
+        return dialog.escapeAnswer;
+    return answer;
 }
 
 void FakeDialogs::showMessageBox(const QString& text)

@@ -33,6 +33,11 @@ struct ShownFileDialog : Seams::FileDialog {
 // dialogs from `files` (then cancels). `onShow` runs while any dialog is up.
 class FakeDialogs final : public Seams::Dialogs {
 public:
+    // Answers that stand for a key rather than a button: the dialog's default
+    // button, as Return presses it, or its Escape answer.
+    static constexpr int pressReturn = -1;
+    static constexpr int pressEscape = -2;
+
     int showMessage(const Seams::MessageDialog& dialog) override;
     void showMessageBox(const QString& text) override;
     QString chooseFile(const Seams::FileDialog& dialog) override;
