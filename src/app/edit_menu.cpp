@@ -50,7 +50,8 @@ struct TextControl {
     bool copyable() const { return !line || line->echoMode() == QLineEdit::Normal; }
 };
 
-// The last control that had the focus outside the menu bars.
+// The last control that had the focus in a window with a menu bar, outside the
+// bar. Another window (a dialog an item opened) leaves it as it is.
 QPointer<QWidget> focusBeforeBar;
 
 // The control that had the focus before the bar took it, if it is in the
@@ -158,7 +159,8 @@ void runOn(Edit* edit, const QString& item)
 void followFocus(QObject* owner)
 {
     QObject::connect(qApp, &QApplication::focusChanged, owner, [](QWidget*, QWidget* now) {
-        if (now != nullptr && !qobject_cast<QMenuBar*>(now))
+        if (now != nullptr && !qobject_cast<QMenuBar*>(now)
+            && now->window()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
             focusBeforeBar = now;
     });
 }

@@ -16,9 +16,9 @@ namespace EditMenu {
 // focus before a menu bar took it.
 void followFocus(QObject* owner);
 // Gives the focus back to that control where the bar still holds it once an
-// item has run: Qt's bar keeps it after an item of a menu opened from the
-// keyboard once another menu was closed with Escape, and keys would then reach
-// no control at all.
+// item has run (and closed the dialog it opened): Qt's bar keeps it after an
+// item of a menu opened from the keyboard once another menu was closed with
+// Escape, and keys would then reach no control at all.
 void returnFocus(QMenuBar* bar);
 // Runs the editing item of that name on the focused text control.
 void run(const QString& itemName);
