@@ -63,7 +63,13 @@ class TstAltKeys : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { program_.makePrimeListWindowOnRequest(); }
+    void initTestCase()
+    {
+        program_.makePrimeListWindowOnRequest();
+        // The menu bar's items reach their handlers, as main() binds them.
+        program_.app.MenuBar1();
+        program_.app.bindMenuHandlers();
+    }
     void init()
     {
         window_ = program_.start();
@@ -85,6 +91,7 @@ private slots:
     void altGrCharactersAreTyped();
     void theEditMenuFollowsTheFieldAfterAnotherMenu_data();
     void theEditMenuFollowsTheFieldAfterAnotherMenu();
+    void theFieldGetsTheFocusBackAfterAnItemsDialog();
 
 private:
     StartedProgram program_;
@@ -268,6 +275,34 @@ void TstAltKeys::theEditMenuFollowsTheFieldAfterAnotherMenu()
     QTRY_VERIFY(field->hasFocus());
     QCOMPARE(field->text(), QStringLiteral("centime"));
     QCOMPARE(program_.seams.beeper.count(), 0);
+}
+
+// Préférences, chosen from the Edit menu opened after another menu: once its
+// dialog has closed, keys reach the field again, not the bar.
+void TstAltKeys::theFieldGetsTheFocusBackAfterAnItemsDialog()
+{
+    QLineEdit* field = mainForm(window_).EditFieldCentime;
+    field->setFocus(Qt::MouseFocusReason);
+    QMenuBar* bar = program_.app.MenuBar1();
+    QTest::keyClick(field, Qt::Key_F, alt);
+    QTRY_VERIFY(QApplication::activePopupWidget());
+    QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Escape);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QTest::keyClick(bar, Qt::Key_D, alt);
+    auto* edit = bar->findChild<QMenu*>(QStringLiteral("EditMenu"));
+    QTRY_COMPARE(QApplication::activePopupWidget(), edit);
+    bool shown = false;
+    program_.modals.onShown = [&](QDialog* dialog) {
+        shown = true;
+        QTest::keyClick(dialog, Qt::Key_Escape);
+    };
+
+    edit->setActiveAction(program_.app.menuItem(QStringLiteral("ApplePrefs")));
+    QTest::keyClick(edit, Qt::Key_Return);
+
+    QTRY_VERIFY(shown);
+    QTRY_VERIFY(!QApplication::activePopupWidget());
+    QCOMPARE(window_->focusWidget(), field);
 }
 
 QTEST_MAIN(TstAltKeys)
