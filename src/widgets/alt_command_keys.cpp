@@ -8,8 +8,9 @@ bool AltCommandKeys::isCommand(const QKeyEvent& event)
 {
     if (!event.modifiers().testFlag(Qt::AltModifier))
         return false;
-    // A character key's code is its character (in upper case); the text tells
-    // where Ctrl held as well leaves a control character in it.
+    // A character key's code is its character (in upper case), also where Ctrl
+    // held as well leaves a control character as its text; the text serves
+    // where the layout gives the key no such code.
     const int key = event.key();
     if (key > 0 && key <= 0x10FFFF && QChar::isLetterOrNumber(char32_t(key)))
         return true;
