@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include "calculation_service.h"
+#include "alt_command_keys.h"
 #include "app_build_settings.h"
 #include "digit_grouping.h"
 #include "fncts_flags.h"
@@ -28,6 +29,8 @@ App::App(QObject* parent)
     if (QCoreApplication* qtApp = QCoreApplication::instance()) {
         resourcesFolder_ = QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("resources"));
         qtApp->installEventFilter(this);
+        // In every window, Alt with a letter or a digit types nothing.
+        qtApp->installEventFilter(new AltCommandKeys(this));
     }
 }
 

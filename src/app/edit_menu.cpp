@@ -6,7 +6,9 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
+#include <QPointer>
 #include <QTextEdit>
 #include <type_traits>
 
@@ -48,9 +50,30 @@ struct TextControl {
     bool copyable() const { return !line || line->echoMode() == QLineEdit::Normal; }
 };
 
-TextControl focusedTextControl()
+// The last control that had the focus in a window with a menu bar, outside the
+// bar. Another window (a dialog an item opened) leaves it as it is.
+QPointer<QWidget> focusBeforeBar;
+
+// The control that had the focus before the bar took it, if it is in the
+// bar's window.
+QWidget* focusBefore(const QMenuBar* bar)
+{
+    return focusBeforeBar && focusBeforeBar->window() == bar->window() ? focusBeforeBar.data() : nullptr;
+}
+
+// The focused control, or while a menu bar has the focus, the control that had
+// it before.
+QWidget* editedWidget()
 {
     QWidget* focus = QApplication::focusWidget();
+    if (auto* bar = qobject_cast<QMenuBar*>(focus))
+        return focusBefore(bar);
+    return focus;
+}
+
+TextControl focusedTextControl()
+{
+    QWidget* focus = editedWidget();
     TextControl control;
     if (auto* combo = qobject_cast<QComboBox*>(focus))
         control.line = combo->lineEdit();
@@ -132,6 +155,22 @@ void runOn(Edit* edit, const QString& item)
 }
 
 } // namespace
+
+void followFocus(QObject* owner)
+{
+    QObject::connect(qApp, &QApplication::focusChanged, owner, [](QWidget*, QWidget* now) {
+        if (now != nullptr && !qobject_cast<QMenuBar*>(now)
+            && now->window()->findChild<QMenuBar*>(QString(), Qt::FindDirectChildrenOnly) != nullptr)
+            focusBeforeBar = now;
+    });
+}
+
+void returnFocus(QMenuBar* bar)
+{
+    QWidget* control = focusBefore(bar);
+    if (control != nullptr && bar->window()->focusWidget() == bar)
+        control->setFocus(Qt::MenuBarFocusReason);
+}
 
 void run(const QString& itemName)
 {

@@ -174,6 +174,7 @@ void App::buildMenuBar()
             const QString name = action->objectName();
             connect(action, &QAction::triggered, this, [name] { EditMenu::run(name); });
         }
+        EditMenu::followFocus(this);
         // The bar sits in the main window, yet the File, Help and Preferences
         // items serve the whole program: their keys answer from any of its
         // windows, but never while a modal window stands, nor while a menu or
@@ -202,6 +203,7 @@ void App::buildMenuBar()
         });
     }
     connect(edit, &QMenu::aboutToShow, edit, [edit] { EditMenu::updateItems(edit); });
+    connect(bar, &QMenuBar::triggered, bar, [bar] { EditMenu::returnFocus(bar); });
 }
 
 QAction* App::menuItem(const QString& name) const
