@@ -355,7 +355,7 @@ public:
     {
         std::size_t at = from;
         const double ms = played_ ? played_->lostMs(from, &at) : 0;
-        if (ms <= 0)
+        if (ms < 1)   // within what the clock tells of the sink's pace
             return {};
         return QStringLiteral("the recording lost %1 ms, the first of it at %2 ms: its reader fell behind by more "
                               "than the sink's pipe holds, and what is heard there is not what was played")
