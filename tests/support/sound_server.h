@@ -169,16 +169,19 @@ private:
     // leaves the recording that much behind for good. So, right after each
     // read, `behind` (the clock's bytes less the bytes read) is a constant
     // plus what was dropped plus a lag that is often near none; its least
-    // value so far is the constant. A drop needs a pipe filled up first,
-    // which only a read of half the pipe's room at least shows: from the
-    // next reads on, what `behind` has gained is the hole's length.
+    // value so far is the constant. A drop needs a full pipe, which a read of
+    // half its room at least shows (the kernel gives each of the sink's
+    // writes, a block of 4 KiB at most, a page of its own when the last one
+    // cannot take it whole, so a full pipe holds half its room or more): from
+    // the next reads on, what `behind` has gained is the hole's length.
     void account(std::size_t drained, std::size_t holeAt)
     {
+        constexpr std::size_t sinkBlock = 4096;
         const double bytesPerSecond = bytesPerSecond_;
         const std::chrono::duration<double> elapsed = std::chrono::steady_clock::now() - opened_;
         std::lock_guard lock(mutex_);
         const double behind = elapsed.count() * bytesPerSecond - double(bytes_.size());
-        if (drained + 4096 >= std::size_t(capacity_) / 2) {
+        if (drained + sinkBlock >= std::size_t(capacity_) / 2) {
             earlierMs_ = lostSoFarMs();
             holes_.push_back({holeAt / 2, 0});
             sinceHole_ = std::numeric_limits<double>::infinity();
