@@ -212,6 +212,7 @@ private:
 
 void TestSoundDevice::initTestCase()
 {
+    ZV_SKIP_WITHOUT_SOUND_SERVER();
     QVERIFY2(server_.start(), qPrintable(server_.error()));
     server_.useIt();
 }
@@ -236,6 +237,7 @@ void TestSoundDevice::bipAndZoumAreHeardWhole()
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 4), failureBoundMs);
 
     const std::vector<Heard> heard = heardIn(server_.played(), from);
+    ZV_VERIFY_RECORDED_WHOLE(server_, from);
     QVERIFY2(heard.size() == 4, qPrintable(describe(heard)));
     for (std::size_t i = 0; i < 3; ++i)
         QVERIFY2(heard[i].ms() >= 115 && heard[i].ms() <= 125, qPrintable(describe(heard)));
@@ -266,6 +268,7 @@ void TestSoundDevice::volumeIsHeardOnItsScale()
     Fncts::PlayT(sound.get(), true);
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
     const std::vector<Heard> heard = heardIn(server_.played(), from);
+    ZV_VERIFY_RECORDED_WHOLE(server_, from);
     QVERIFY2(heard.size() == 1 && heard[0].ms() >= 99, qPrintable(describe(heard)));
     QVERIFY2(std::abs(heard[0].peak - level * gain) <= level * gain * 0.02 + 2, qPrintable(describe(heard)));
 }
@@ -287,6 +290,7 @@ void TestSoundDevice::aCopyIsHeardOverTheSound()
 
     const std::vector<std::int16_t> samples = server_.played();
     const std::vector<Heard> heard = heardIn(samples, from);
+    ZV_VERIFY_RECORDED_WHOLE(server_, from);
     QVERIFY2(heard.size() == 1, qPrintable(describe(heard)));
     // One level, then the two together, then the copy's end alone.
     std::size_t single = 0;
@@ -360,6 +364,7 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
                && std::any_of(heard.begin(), heard.end(), [](const Heard& h) { return h.ms() >= 490; });
     };
     QTRY_VERIFY2_WITH_TIMEOUT(zoumHeard(), qPrintable(describe(heardIn(server.played(), from))), failureBoundMs);
+    ZV_VERIFY_RECORDED_WHOLE(server, from);
     // The server has gone through all the program asked of it before the
     // Zoum: of the sounds given up, no stream is left.
     QTRY_COMPARE_WITH_TIMEOUT(server.streamCount(), 0, failureBoundMs);

@@ -206,6 +206,7 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
 {
     // A program whose sounds are the build's, played through a sound server
     // of the test's own, so that Zoum is heard and its end reported.
+    ZV_SKIP_WITHOUT_SOUND_SERVER();
     TestSupport::SoundServer server;
     QVERIFY2(server.start(), qPrintable(server.error()));
     server.useIt();
@@ -241,6 +242,7 @@ void TstWinMainQuit::playsZoumToItsEndBeforeArmingTheQuitTimer()
     QVERIFY2(waited >= zoumMs - 50, qPrintable(QString::number(waited)));
     QTRY_VERIFY_WITH_TIMEOUT(TestSupport::heardAndOver(server, from, 1), TestSupport::giveUpMs);
     const std::vector<TestSupport::Heard> heard = TestSupport::heardIn(server.played(), from);
+    ZV_VERIFY_RECORDED_WHOLE(server, from);
     QCOMPARE(heard.size(), std::size_t(1));
     QVERIFY2(heard[0].ms() >= zoumMs - 10, qPrintable(QString::number(heard[0].ms())));
     // Armed once the sound was over (to the millisecond of the readings).
