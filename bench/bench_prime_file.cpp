@@ -151,6 +151,16 @@ void BM_LoadPrimeFile(benchmark::State& state)
     state.counters["peak_growth_MiB"] = static_cast<double>(peakAbove) / 1024.0;
 }
 
+void BM_CountPrimesOneThread(benchmark::State& state)
+{
+    primesieve::set_num_threads(1);
+    std::uint64_t count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = primesieve::count_primes(0, bound));
+    if (count != primes().size())
+        state.SkipWithError("count differs");
+}
+
 // Appends the numbers of the plain file to `numbers`: a plain read() in
 // pieces of a megabyte and std::from_chars on every whole field, the header
 // line skipped. False when the file could not be read.
@@ -234,6 +244,8 @@ BENCHMARK(BM_SavePrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_SavePlainWriteFdatasyncRename)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadPrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CountPrimesOneThread)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadPlainReadFreshVector)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
