@@ -37,6 +37,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -335,6 +336,8 @@ void BM_GrowList(benchmark::State& state)
         // of adding storage.
         state.PauseTiming();
         primes.resetToSeed();
+        // Given back to the system, whatever the allocator would keep.
+        malloc_trim(0);
         resetPeak();
         const long before = statusKiB("VmRSS:");
         state.ResumeTiming();
