@@ -239,16 +239,21 @@ void regionsHoldAndCountExactly(std::mt19937_64& random)
         PrimeList list;
         list.clear();
         std::uint64_t next = 0;
+        // The gaps kept apart (the odd one, those of 1 000), 16 bytes each,
+        // come on top of the layout's bytes.
+        std::uint64_t apart = 0;
         for (const Size& size : sizes) {
-            while (next < size.count)
-                list.push_back(numbers[next++]);
-            // The gaps kept apart, 16 bytes each, come on top.
-            const std::uint64_t apart = list.memoryBytes() - PrimeList::memoryBytesFor(list.capacity());
-            const std::uint64_t bytes = list.memoryBytes() - apart;
-            check(bytes == size.bytes && PrimeList::memoryBytesFor(size.count) == size.bytes,
-                  withValue(system, size.count));
-            check(PrimeList::countWithin(bytes) == list.capacity() && list.capacity() >= size.count &&
-                      PrimeList::memoryBytesFor(list.capacity() + 1) > bytes,
+            for (; next < size.count; ++next) {
+                list.push_back(numbers[next]);
+                const std::uint64_t gap = next == 0 ? 2 : numbers[next] - numbers[next - 1];
+                apart += gap == 1 || gap > 510 ? 16 : 0;
+            }
+            check(list.memoryBytes() == size.bytes + apart &&
+                      PrimeList::memoryBytesFor(size.count) == size.bytes,
+                  withValue(system, list.memoryBytes()));
+            check(PrimeList::countWithin(size.bytes) == list.capacity() && list.capacity() >= size.count &&
+                      PrimeList::memoryBytesFor(list.capacity()) == size.bytes &&
+                      PrimeList::memoryBytesFor(list.capacity() + 1) > size.bytes,
                   withValue("countWithin gives the capacity", size.count));
             check(requests.regions.size() == size.regions,
                   withValue("huge pages asked for past the small chunks only", requests.regions.size()));
