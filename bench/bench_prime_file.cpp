@@ -11,7 +11,7 @@
 // - PlainReadReusedVector: one vector, allocated and touched once before the
 //   timing and emptied (its storage kept) before each load: the read and the
 //   parse alone, the fairer peer of the load.
-// The file cache is warm. Wall time and the process's CPU time are both
+// The file cache is warm; each load fills fresh memory. Wall time and the process's CPU time are both
 // reported. The peak resident size while loading is reported beside the
 // list's own size (its memoryBytes()).
 //
@@ -21,6 +21,7 @@
 
 #include <benchmark/benchmark.h>
 #include <fcntl.h>
+#include <malloc.h>
 #include <primesieve.hpp>
 #include <sys/resource.h>
 #include <unistd.h>
@@ -145,10 +146,24 @@ void BM_LoadPrimeFile(benchmark::State& state)
         state.PauseTiming();
         peakAbove = std::max(peakAbove, statusKiB("VmHWM:") - before);
         engines::PrimeList().swap(result.primes);
+        // What the list held goes back to the system, so that the next load
+        // fills fresh memory as a program's first load does, whatever the
+        // allocator kept.
+        malloc_trim(0);
         state.ResumeTiming();
     }
     state.counters["list_MiB"] = static_cast<double>(primes().memoryBytes()) / (1 << 20);
     state.counters["peak_growth_MiB"] = static_cast<double>(peakAbove) / 1024.0;
+}
+
+void BM_CountPrimesOneThread(benchmark::State& state)
+{
+    primesieve::set_num_threads(1);
+    std::uint64_t count = 0;
+    for (auto _ : state)
+        benchmark::DoNotOptimize(count = primesieve::count_primes(0, bound));
+    if (count != primes().size())
+        state.SkipWithError("count differs");
 }
 
 // Appends the numbers of the plain file to `numbers`: a plain read() in
@@ -234,6 +249,8 @@ BENCHMARK(BM_SavePrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
 BENCHMARK(BM_SavePlainWriteFdatasyncRename)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadPrimeFile)->Unit(benchmark::kMillisecond)->Iterations(3)
+    ->MeasureProcessCPUTime()->UseRealTime();
+BENCHMARK(BM_CountPrimesOneThread)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();
 BENCHMARK(BM_LoadPlainReadFreshVector)->Unit(benchmark::kMillisecond)->Iterations(3)
     ->MeasureProcessCPUTime()->UseRealTime();

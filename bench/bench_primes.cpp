@@ -37,6 +37,7 @@
 #include <vector>
 
 #include <fcntl.h>
+#include <malloc.h>
 #include <spawn.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -320,24 +321,38 @@ BENCHMARK(BM_FactorizeTwelveDigits)->Iterations(10)->UseManualTime()->Unit(bench
 // both reported: the growth's threads can make the first small and the second
 // large. Run with --benchmark_repetitions=N
 // --benchmark_enable_random_interleaving=true and compare the medians.
+// Also reported: the peak growth of the resident size during a growth, and
+// how much of the grown list huge pages back.
 void BM_GrowList(benchmark::State& state)
 {
     const auto bound = static_cast<std::uint64_t>(state.range(0));
     const std::uint64_t cap = programCap();
     std::atomic<bool> stop{false};
     engines::PrimeList primes;
+    long peakAbove = 0;
+    long hugeKiB = 0;
     for (auto _ : state) {
         // Fresh memory each time: pages already touched would hide the cost
         // of adding storage.
         state.PauseTiming();
         primes.resetToSeed();
+        // Given back to the system, whatever the allocator would keep.
+        malloc_trim(0);
+        resetPeak();
+        const long before = statusKiB("VmRSS:");
         state.ResumeTiming();
         engines::NbresPremCalc(primes, bound, stop, std::nullopt, cap);
+        state.PauseTiming();
+        peakAbove = std::max(peakAbove, statusKiB("VmHWM:") - before);
+        hugeKiB = rollupKiB("AnonHugePages:");
+        state.ResumeTiming();
     }
     state.counters["threads"] = engines::ParallelSieve::threadsToUse();
     state.counters["primes"] = static_cast<double>(primes.size());
     state.counters["bytes_per_prime"] =
         static_cast<double>(primes.memoryBytes()) / static_cast<double>(primes.size());
+    state.counters["peak_growth_MiB"] = static_cast<double>(peakAbove) / 1024.0;
+    state.counters["huge_MiB"] = static_cast<double>(hugeKiB) / 1024.0;
 }
 BENCHMARK(BM_GrowList)->ArgName("bound")->Arg(1'000'000'000)->Arg(10'000'000'000)
     ->Unit(benchmark::kMillisecond)->MeasureProcessCPUTime()->UseRealTime();

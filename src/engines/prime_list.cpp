@@ -10,9 +10,11 @@
 namespace engines {
 namespace {
 
-constexpr std::uint64_t SmallChunks = std::bit_width(PrimeList::MaxChunkBlocks) - 1;
-static_assert(PrimeList::MaxChunkBlocks == std::uint64_t{1} << SmallChunks);
-constexpr std::uint64_t BlocksInSmallChunks = PrimeList::MaxChunkBlocks - 1;
+constexpr std::uint64_t SmallChunks = PrimeList::SmallChunks;
+constexpr std::uint64_t BlocksInSmallChunks = (std::uint64_t{1} << SmallChunks) - 1;
+constexpr std::uint64_t RegionBlocks = PrimeList::RegionBlocks;
+// A chunk's entry in the list's directory of chunks.
+constexpr std::uint64_t EntryBytes = sizeof(void*);
 
 // The half-gap byte for a gap, 0 when the gap goes to the side table.
 std::uint8_t halfGapOf(std::uint64_t gap)
@@ -34,7 +36,15 @@ std::uint64_t blocksInChunks(std::uint64_t chunks)
 {
     if (chunks <= SmallChunks)
         return (std::uint64_t{1} << chunks) - 1;
-    return BlocksInSmallChunks + (chunks - SmallChunks) * PrimeList::MaxChunkBlocks;
+    return BlocksInSmallChunks + (chunks - SmallChunks) * RegionBlocks;
+}
+
+// The bytes of the first `chunks` chunks with their directory entries.
+std::uint64_t bytesOfChunks(std::uint64_t chunks, std::uint64_t blockBytes)
+{
+    const std::uint64_t small = std::min(chunks, SmallChunks);
+    return blocksInChunks(small) * blockBytes + (chunks - small) * PrimeList::RegionBytes +
+           chunks * EntryBytes;
 }
 
 } // namespace
@@ -89,12 +99,12 @@ PrimeList::BlockPlace PrimeList::placeOfBlock(std::uint64_t block)
         return {chunk, block + 1 - (std::uint64_t{1} << chunk)};
     }
     const std::uint64_t rest = block - BlocksInSmallChunks;
-    return {SmallChunks + rest / MaxChunkBlocks, rest % MaxChunkBlocks};
+    return {SmallChunks + rest / RegionBlocks, rest % RegionBlocks};
 }
 
 std::uint64_t PrimeList::blocksInChunk(std::uint64_t chunk)
 {
-    return chunk < SmallChunks ? std::uint64_t{1} << chunk : MaxChunkBlocks;
+    return chunk < SmallChunks ? std::uint64_t{1} << chunk : RegionBlocks;
 }
 
 std::uint64_t PrimeList::memoryBytesFor(std::uint64_t count)
@@ -102,22 +112,17 @@ std::uint64_t PrimeList::memoryBytesFor(std::uint64_t count)
     if (count == 0)
         return 0;
     const std::uint64_t blocks = (count - 1) / BlockPrimes + 1;
-    const std::uint64_t chunks = placeOfBlock(blocks - 1).chunk + 1;
-    return blocksInChunks(chunks) * sizeof(Block) + chunks * sizeof(std::unique_ptr<Block[]>);
+    return bytesOfChunks(placeOfBlock(blocks - 1).chunk + 1, sizeof(Block));
 }
 
 std::uint64_t PrimeList::countWithin(std::uint64_t bytes)
 {
-    const auto bytesOf = [](std::uint64_t chunks) {
-        return blocksInChunks(chunks) * sizeof(Block) + chunks * sizeof(std::unique_ptr<Block[]>);
-    };
     std::uint64_t chunks = 0;
-    while (chunks < SmallChunks && bytesOf(chunks + 1) <= bytes)
+    while (chunks < SmallChunks && bytesOfChunks(chunks + 1, sizeof(Block)) <= bytes)
         ++chunks;
     if (chunks == SmallChunks) {
-        const std::uint64_t perChunk =
-            MaxChunkBlocks * sizeof(Block) + sizeof(std::unique_ptr<Block[]>);
-        chunks += (bytes - bytesOf(SmallChunks)) / perChunk;
+        const std::uint64_t base = bytesOfChunks(SmallChunks, sizeof(Block));
+        chunks += (bytes - base) / (RegionBytes + EntryBytes);
     }
     return blocksInChunks(chunks) * BlockPrimes;
 }
@@ -319,11 +324,32 @@ PrimeList::Block& PrimeList::block(std::uint64_t index)
 
 void PrimeList::addChunk()
 {
-    const std::uint64_t blocks = blocksInChunk(chunks_.size());
+    chunks_.add();
+    capacity_ += blocksInChunk(chunks_.size() - 1) * BlockPrimes;
+}
+
+void PrimeList::Chunks::add()
+{
+    static_assert(RegionBlocks * sizeof(Block) <= RegionBytes &&
+                  (RegionBlocks + 1) * sizeof(Block) > RegionBytes);
+    const std::uint64_t chunk = table_.size();
+    // Room in the table first, so that no storage is left without an owner.
+    if (table_.size() == table_.capacity())
+        table_.reserve(2 * table_.size() + 1);
     // Left uninitialised: pages the list has not reached yet are not touched.
-    std::unique_ptr<Block[]> chunk(new Block[blocks]);
-    chunks_.push_back(std::move(chunk));
-    capacity_ += blocks * BlockPrimes;
+    table_.push_back(chunk < SmallChunks
+                         ? new Block[blocksInChunk(chunk)]
+                         : static_cast<Block*>(platform::mapHugeRegion(RegionBytes)));
+}
+
+PrimeList::Chunks::~Chunks()
+{
+    for (std::size_t c = 0; c < table_.size(); ++c) {
+        if (c < SmallChunks)
+            delete[] table_[c];
+        else
+            platform::unmapHugeRegion(table_[c], RegionBytes);
+    }
 }
 
 std::size_t PrimeList::firstEscapeAfter(std::uint64_t index) const

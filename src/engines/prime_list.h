@@ -6,13 +6,17 @@
 // byte. The rare gap that does not fit a byte (above 510, or the single odd
 // gap from 2 to 3) is marked by a zero byte and kept in a side table. Blocks
 // live in chunks that are never moved: growth adds chunks and never copies
-// what is stored. The first chunks are small so that a short list stays
-// small; from MaxChunkBlocks on, every chunk holds that many blocks (about
-// 1 MiB).
+// what is stored. The first SmallChunks chunks are small heap blocks (1, 2,
+// 4 … 1 024 blocks, about 1 MiB in all, a million primes) so that a short
+// list stays small; every later chunk is a region of 2 MiB aligned on 2 MiB
+// that asks the system for a huge page, so that a large list is faulted in
+// 2 MiB at a time instead of 4 KiB (see huge_region.h).
 //
 // The list has the shape of a vector so that code reads it the same way;
 // reading by index costs a walk within one block, so code that reads in
 // order uses an iterator (begin(), iteratorAt()).
+#include "huge_region.h"
+
 #include <cstddef>
 #include <cstdint>
 #include <initializer_list>
@@ -56,11 +60,13 @@ class PrimeList {
 
 public:
     static constexpr std::uint64_t BlockPrimes = 512;
-    static constexpr std::uint64_t MaxChunkBlocks = 2048;
+    static constexpr std::uint64_t SmallChunks = 11;
+    static constexpr std::uint64_t RegionBytes = platform::HugePageBytes;
+    // The blocks (of 520 bytes) that a region holds.
+    static constexpr std::uint64_t RegionBlocks = 4032;
 
     // Where a block lives: which chunk, and which block within it. Chunk c
-    // holds 2^c blocks while that is below MaxChunkBlocks, then
-    // MaxChunkBlocks.
+    // holds 2^c blocks below SmallChunks, then RegionBlocks.
     struct BlockPlace {
         std::uint64_t chunk;
         std::uint64_t slot;
@@ -69,7 +75,9 @@ public:
     static BlockPlace placeOfBlock(std::uint64_t block);
     static std::uint64_t blocksInChunk(std::uint64_t chunk);
     // The bytes a list of count primes holds (without the side table of
-    // large gaps), and the most primes a list may hold within bytes.
+    // large gaps), and the most primes a list may hold within bytes. A
+    // region counts whole: the system backs it whole once it gives a huge
+    // page.
     static std::uint64_t memoryBytesFor(std::uint64_t count);
     static std::uint64_t countWithin(std::uint64_t bytes);
 
@@ -165,7 +173,25 @@ private:
     void store(std::uint64_t gap);
     std::size_t firstEscapeAfter(std::uint64_t index) const;
 
-    std::vector<std::unique_ptr<Block[]>> chunks_;
+    // The chunks in order: the small ones from new[], the later ones regions
+    // from platform::mapHugeRegion, each given back as it came.
+    class Chunks {
+    public:
+        Chunks() = default;
+        Chunks(const Chunks&) = delete;
+        Chunks& operator=(const Chunks&) = delete;
+        ~Chunks();
+        std::uint64_t size() const { return table_.size(); }
+        Block* operator[](std::uint64_t chunk) const { return table_[chunk]; }
+        // Adds the next chunk, uninitialised. Throws std::bad_alloc.
+        void add();
+        void swap(Chunks& other) noexcept { table_.swap(other.table_); }
+
+    private:
+        std::vector<Block*> table_;
+    };
+
+    Chunks chunks_;
     std::vector<Escape> escapes_;
     std::uint64_t size_ = 0;
     std::uint64_t capacity_ = 0;

@@ -1,17 +1,22 @@
 // The compact prime list against a plain vector of the same numbers: reads
 // by index and by iterator, appends one by one and by runs across block
-// edges, the gaps kept apart, and its index and size arithmetic far beyond
-// 32 bits (by the layout functions, without allocating gigabytes).
+// edges, the gaps kept apart, its storage in regions and what it counts of
+// them, with and without huge pages, and its index and size arithmetic far
+// beyond 32 bits (by the layout functions, without allocating gigabytes).
 #include "prime_list.h"
 
 #include "check.h"
+#include "huge_region.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdint>
 #include <cstdio>
 #include <random>
 #include <utility>
 #include <vector>
+
+#include <sys/mman.h>
 
 using engines::PrimeList;
 using engines::PrimeRun;
@@ -166,6 +171,114 @@ void copiesMovesAndResets(std::mt19937_64& random)
           "a reset list is the seed list with its memory");
 }
 
+// What the list asked of the system for its regions, through the test seam:
+// each region's place and size, and whether the request was granted.
+struct HugePageRequests {
+    std::vector<std::pair<std::uintptr_t, std::size_t>> regions;
+    bool refuse = false;
+};
+HugePageRequests requests;
+
+// Records the request; a refusing system is played by forbidding huge pages
+// on the region instead, so that it really has ordinary pages.
+int recordHugePageRequest(void* region, std::size_t bytes)
+{
+    requests.regions.emplace_back(reinterpret_cast<std::uintptr_t>(region), bytes);
+    if (!requests.refuse)
+        return madvise(region, bytes, MADV_HUGEPAGE);
+    madvise(region, bytes, MADV_NOHUGEPAGE);
+    errno = EINVAL;
+    return -1;
+}
+
+// Grown across the end of the small chunks and two region edges, on a system
+// that grants huge pages and on one that refuses them: at each size of the
+// table the list counts exactly the bytes its layout holds (a region whole,
+// 2 MiB, with its entry in the directory of chunks), as memoryBytesFor
+// reckons them, and countWithin gives back its capacity; regions are asked
+// for only past the small chunks, each aligned on 2 MiB; the list holds
+// exactly what was appended, read across every edge, and so does a copy.
+void regionsHoldAndCountExactly(std::mt19937_64& random)
+{
+    constexpr std::uint64_t smallEnd = 2'047 * PrimeList::BlockPrimes; // the primes the small chunks hold
+    constexpr std::uint64_t regionPrimes = PrimeList::RegionBlocks * PrimeList::BlockPrimes;
+    constexpr std::uint64_t smallBytes = 2'047 * 520 + 11 * 8;
+    constexpr std::uint64_t regionBytes = 2'097'152 + 8;
+    struct Size {
+        std::uint64_t count;
+        std::uint64_t bytes;
+        std::uint64_t regions;
+    };
+    const Size sizes[] = {
+        {4, 520 + 8, 0},
+        {513, 3 * 520 + 2 * 8, 0},
+        {smallEnd, smallBytes, 0},
+        {smallEnd + 1, smallBytes + regionBytes, 1},
+        {smallEnd + regionPrimes, smallBytes + regionBytes, 1},
+        {smallEnd + regionPrimes + 1, smallBytes + 2 * regionBytes, 2},
+        {smallEnd + regionPrimes + 1'500, smallBytes + 2 * regionBytes, 2},
+    };
+    // Half-gaps near those of primes around 10^8; gaps kept apart on both
+    // sides of each edge between chunks.
+    const std::uint64_t count = sizes[std::size(sizes) - 1].count;
+    std::uniform_int_distribution<std::uint64_t> halfGaps(1, 40);
+    std::vector<std::uint64_t> numbers{2, 3};
+    numbers.reserve(count);
+    while (numbers.size() < count) {
+        const std::uint64_t at = numbers.size();
+        const bool edge = at + 1 == smallEnd || at == smallEnd + 1 ||
+                          at + 1 == smallEnd + regionPrimes || at == smallEnd + regionPrimes + 1;
+        numbers.push_back(numbers.back() + (edge ? 1'000 : 2 * halfGaps(random)));
+    }
+
+    platform::setHugePageRequest(&recordHugePageRequest);
+    for (const bool refuse : {false, true}) {
+        requests = {};
+        requests.refuse = refuse;
+        const char* const system = refuse ? "refusing huge pages" : "granting huge pages";
+        PrimeList list;
+        list.clear();
+        std::uint64_t next = 0;
+        // The gaps kept apart (the odd one, those of 1 000), 16 bytes each,
+        // come on top of the layout's bytes.
+        std::uint64_t apart = 0;
+        for (const Size& size : sizes) {
+            for (; next < size.count; ++next) {
+                list.push_back(numbers[next]);
+                const std::uint64_t gap = next == 0 ? 2 : numbers[next] - numbers[next - 1];
+                apart += gap == 1 || gap > 510 ? 16 : 0;
+            }
+            check(list.memoryBytes() == size.bytes + apart &&
+                      PrimeList::memoryBytesFor(size.count) == size.bytes,
+                  withValue(system, list.memoryBytes()));
+            check(PrimeList::countWithin(size.bytes) == list.capacity() && list.capacity() >= size.count &&
+                      PrimeList::memoryBytesFor(list.capacity()) == size.bytes &&
+                      PrimeList::memoryBytesFor(list.capacity() + 1) > size.bytes,
+                  withValue("countWithin gives the capacity", size.count));
+            check(requests.regions.size() == size.regions,
+                  withValue("huge pages asked for past the small chunks only", requests.regions.size()));
+        }
+        bool aligned = true;
+        for (const auto& [place, bytes] : requests.regions)
+            aligned = aligned && place % (std::uintptr_t{1} << 21) == 0 && bytes == std::size_t{1} << 21;
+        check(aligned, "regions of 2 MiB aligned on 2 MiB");
+
+        checkHolds(list, numbers, random, system);
+        bool edges = true;
+        for (const std::uint64_t edge : {smallEnd, smallEnd + regionPrimes}) {
+            for (std::uint64_t i = edge - 600; i < edge + 600; ++i)
+                edges = edges && list[i] == numbers[i];
+            edges = edges && std::equal(list.iteratorAt(edge - 1'000), list.iteratorAt(edge + 1'000),
+                                        numbers.begin() + static_cast<std::ptrdiff_t>(edge - 1'000));
+        }
+        check(edges, withValue("reads across the edges between chunks", list.size()));
+        const PrimeList copy = list;
+        check(copy == list && copy.memoryBytes() == list.memoryBytes(),
+              withValue("a copy across regions", copy.size()));
+    }
+    platform::setHugePageRequest(nullptr);
+}
+
 // Storage depends on the gaps alone: five million numbers or so, with gaps
 // as primes near 10^9 have, stand for the primes; the list is taken with its
 // storage full, as a large list nearly is.
@@ -233,6 +346,7 @@ int main()
     holdsWhatIsAppendedOneByOne(random);
     holdsWhatIsAppendedByRuns(random);
     copiesMovesAndResets(random);
+    regionsHoldAndCountExactly(random);
     storesAboutOneBytePerPrime(random);
     layoutHoldsBeyondThirtyTwoBits();
 

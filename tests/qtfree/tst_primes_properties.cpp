@@ -7,6 +7,8 @@
 #include "give_up.h"
 #include "ticks.h"
 
+#include <primesieve.hpp>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
@@ -237,6 +239,42 @@ void growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(std::mt19937_64&
     check(!stop, "growth leaves the stop request clear");
 }
 
+// A cap near the edges of the list's storage, with a growth from the seed
+// that shares its sieving among threads: the list takes whole chunks only (a
+// region of 2 MiB counts whole, one byte short of it takes none of it), ends
+// with its storage full and under the cap, and holds every prime up to there
+// across the edge between the small chunks and the regions.
+void capEndsAGrowthWithWholeRegions()
+{
+    constexpr std::uint64_t smallEnd = 2'047 * PrimeList::BlockPrimes; // the primes the small chunks hold
+    constexpr std::uint64_t regionPrimes = PrimeList::RegionBlocks * PrimeList::BlockPrimes;
+    // The one gap the list keeps apart below 10^9, from 2 to 3.
+    const std::uint64_t apart = PrimeList{2, 3}.memoryBytes() - PrimeList::memoryBytesFor(2);
+    struct Case {
+        std::uint64_t cap;
+        std::uint64_t count;
+    };
+    const Case cases[] = {
+        {PrimeList::memoryBytesFor(smallEnd + 1) + apart - 1, smallEnd},
+        {PrimeList::memoryBytesFor(smallEnd + 1) + apart, smallEnd + regionPrimes},
+        {PrimeList::memoryBytesFor(smallEnd + regionPrimes + 1) + apart + 100, smallEnd + 2 * regionPrimes},
+    };
+    for (const Case& c : cases) {
+        std::atomic<bool> stop{false};
+        PrimeList primes = seed();
+        const engines::PrimeGrowth result = engines::NbresPremCalc(primes, 1'000'000'000, stop, {}, c.cap);
+        check(result.end == GrowthEnd::MemoryFull && primes.size() == c.count &&
+                  primes.capacity() == c.count,
+              "the cap takes whole regions", primes.size());
+        check(primes.memoryBytes() <= c.cap, "the list stays under the cap", primes.memoryBytes());
+        primesieve::iterator sieve;
+        bool exact = true;
+        for (const std::uint64_t p : primes)
+            exact = exact && p == sieve.next_prime();
+        check(exact && result.lastPrime == primes.back(), "the list under the cap is exact", c.count);
+    }
+}
+
 // Runs work on one thread while another sets the stop request once
 // beforeStop has returned; returns the processor time, in milliseconds, that
 // the process spent between the stop and the end of the work (zero when the
@@ -386,6 +424,7 @@ int main()
 
     randomNumbersFactorBackExactly(random);
     growthHoldsExactlyThePrimesUpToTheFirstOddNotBelowTheBound(random);
+    capEndsAGrowthWithWholeRegions();
     stopFromAnotherThreadLeavesConsistentResults();
     stopEndsALongGrowthPromptly();
 
