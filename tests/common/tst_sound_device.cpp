@@ -83,8 +83,9 @@ QString describe(const std::vector<Heard>& heard)
 
 // The program in a process of its own, using the server given: each line
 // written to it is a click ("bip" plays Bip, "zoum" plays Zoum and waits for
-// its end), answered by the line and the milliseconds the click took. Its
-// input closed, it ends as the program does.
+// its end, "volume" sets both sounds' volume, "hold" makes the sound thread
+// stop for good inside the sound library), answered by the line and the
+// milliseconds the click took. Its input closed, it ends as the program does.
 class Player {
 public:
     explicit Player(const SoundServer& server)
@@ -162,6 +163,21 @@ private:
     QString fault_;
 };
 
+// Clicks Bip until one is heard after `from`: the program connects again on
+// its own time once a server is back.
+bool bipsComeBack(Player& player, const SoundServer& server, std::size_t from)
+{
+    const QDeadlineTimer deadline(failureBoundMs);
+    while (!deadline.hasExpired()) {
+        if (player.click("bip") < 0)
+            return false;
+        QTest::qWait(100);
+        if (!heardIn(server.played(), from).empty())
+            return true;
+    }
+    return false;
+}
+
 int runPlayer(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -177,6 +193,11 @@ int runPlayer(int argc, char** argv)
             Fncts::PlayT(bip.get(), false);
         else if (line == "zoum")
             Fncts::PlayT(zoum.get(), true);
+        else if (line == "volume") {
+            bip->setVolume(bip->volume() == 100 ? 50 : 100);
+            zoum->setVolume(bip->volume());
+        } else if (line == "hold")
+            holdSoundThreadForTests();
         std::printf("%s %lld\n", line.c_str(), static_cast<long long>(timer.elapsed()));
         std::fflush(stdout);
     }
@@ -203,6 +224,10 @@ private slots:
     void aCopyIsHeardOverTheSound();
     void aLostDeviceHoldsNothing_data();
     void aLostDeviceHoldsNothing();
+    void aStuckSoundThreadHoldsNothing_data();
+    void aStuckSoundThreadHoldsNothing();
+    void aStalledStartIsHeardWhole();
+    void zoumsWaitEndsOnceItIsHeard();
     void playThenExit();
 
 private:
@@ -351,8 +376,14 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
         QVERIFY2(server.start(), qPrintable(server.error()));
     // A resumed server may yet play a sound asked for during the stall
     // whose end the program had not reached: the Zoum is one stretch of
-    // at least its length among what is heard.
-    const std::size_t from = server.played().size();
+    // at least its length among what is heard. A server started again is
+    // found at the program's next attempt to connect.
+    std::size_t from = server.played().size();
+    if (loss == QLatin1String("killed")) {
+        QVERIFY2(bipsComeBack(player, server, from), qPrintable(player.fault()));
+        QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, from, 1), failureBoundMs);
+        from = server.played().size();
+    }
     QVERIFY2(player.click("zoum") >= 0, qPrintable(player.fault()));
     const auto zoumHeard = [&server, from] {
         const std::vector<Heard> heard = heardIn(server.played(), from);
@@ -369,6 +400,76 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
     const qint64 quitMs = player.quit(quitBoundMs);
     server.resume();
     QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
+}
+
+void TestSoundDevice::aStuckSoundThreadHoldsNothing_data()
+{
+    QTest::addColumn<bool>("untilSoundsComeBack");
+    QTest::newRow("quit while stuck") << false;
+    QTest::newRow("sounds back") << true;
+}
+
+// The sound thread stuck inside the sound library (as it was found spinning
+// there once a server died while it connected): clicks, copies dropped,
+// volume changes answer at once, Zoum's wait keeps its bound, and the program
+// ends well, at once; a new sound thread takes over, so sounds come back.
+void TestSoundDevice::aStuckSoundThreadHoldsNothing()
+{
+    QFETCH(bool, untilSoundsComeBack);
+    Player player(server_);
+    QVERIFY2(player.click("bip") >= 0, qPrintable(player.fault()));
+    QVERIFY2(player.click("hold") >= 0, qPrintable(player.fault()));
+    // The second Bip is a copy over the first, which never ends; the click
+    // after Zoum drops it.
+    for (const char* what : {"bip", "bip", "volume", "zoum", "bip", "volume"}) {
+        const qint64 ms = player.click(what);
+        const qint64 bound = qstrcmp(what, "zoum") == 0 ? zoumBoundMs : clickBoundMs;
+        QVERIFY2(ms >= 0 && ms < bound, qPrintable(QStringLiteral("%1: %2 ms %3").arg(what).arg(ms).arg(player.fault())));
+    }
+    if (untilSoundsComeBack) {
+        const std::size_t from = server_.played().size();
+        QVERIFY2(bipsComeBack(player, server_, from), qPrintable(player.fault()));
+    }
+    const qint64 quitMs = player.quit(quitBoundMs);
+    QVERIFY2(quitMs >= 0 && quitMs < clickBoundMs, qPrintable(QString::number(quitMs)));
+}
+
+// A server that stalls for a while around a click plays the Bip whole once
+// it goes on, or not at all: a play the server has started is never cut.
+void TestSoundDevice::aStalledStartIsHeardWhole()
+{
+    const std::unique_ptr<Sound> bip = Sound::load(resource(QStringLiteral("Bip.wav")));
+    QVERIFY(bip);
+    Fncts::PlayT(bip.get(), false);   // connected
+    QTRY_VERIFY_WITH_TIMEOUT(!bip->isPlaying(), failureBoundMs);
+
+    const std::size_t from = server_.played().size();
+    server_.pause();
+    Fncts::PlayT(bip.get(), false);
+    QTest::qWait(470);
+    server_.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
+    const std::vector<Heard> heard = heardIn(server_.played(), from);
+    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 115 && heard[0].ms() <= 125, qPrintable(describe(heard)));
+    QTRY_COMPARE_WITH_TIMEOUT(server_.streamCount(), 0, failureBoundMs);
+}
+
+// The program asks the server for a short buffer, so the sink's latency is
+// short whatever the sound's length: the wait for Zoum ends soon after it
+// has been heard, far from its bound of length and margin.
+void TestSoundDevice::zoumsWaitEndsOnceItIsHeard()
+{
+    SoundServer server;
+    QVERIFY2(server.start(), qPrintable(server.error()));
+    Player player(server);
+    QVERIFY2(player.click("bip") >= 0, qPrintable(player.fault()));
+    QList<qint64> waits;
+    for (int i = 0; i < 3; ++i)
+        waits << player.click("zoum");
+    const QString what = QStringLiteral("%1, %2, %3 ms %4").arg(waits[0]).arg(waits[1]).arg(waits[2]).arg(player.fault());
+    for (qint64 ms : waits)
+        QVERIFY2(ms >= 480 && ms < 800, qPrintable(what));
+    QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
 }
 
 // The program plays, waits for Zoum's end and ends, again and again: it ends
