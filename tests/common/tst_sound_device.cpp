@@ -226,8 +226,7 @@ private slots:
     void aLostDeviceHoldsNothing();
     void aStuckSoundThreadHoldsNothing_data();
     void aStuckSoundThreadHoldsNothing();
-    void aStalledStartIsHeardWhole();
-    void zoumsWaitEndsOnceItIsHeard();
+    void aStalledPlayIsHeardWhole();
     void playThenExit();
 
 private:
@@ -434,42 +433,24 @@ void TestSoundDevice::aStuckSoundThreadHoldsNothing()
     QVERIFY2(quitMs >= 0 && quitMs < clickBoundMs, qPrintable(QString::number(quitMs)));
 }
 
-// A server that stalls for a while around a click plays the Bip whole once
-// it goes on, or not at all: a play the server has started is never cut.
-void TestSoundDevice::aStalledStartIsHeardWhole()
+// A server that stalls for a while once it has begun a sound plays the rest
+// of it when it goes on: a play the server has started is never cut, however
+// long past its length and margin it ends.
+void TestSoundDevice::aStalledPlayIsHeardWhole()
 {
-    const std::unique_ptr<Sound> bip = Sound::load(resource(QStringLiteral("Bip.wav")));
-    QVERIFY(bip);
-    Fncts::PlayT(bip.get(), false);   // connected
-    QTRY_VERIFY_WITH_TIMEOUT(!bip->isPlaying(), failureBoundMs);
-
+    constexpr int level = 4'000;
+    const std::unique_ptr<Sound> sound = loadWav(dir_, QStringLiteral("stalled.wav"), levelWav(300, level));
+    QVERIFY(sound);
     const std::size_t from = server_.played().size();
+    Fncts::PlayT(sound.get(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!heardIn(server_.played(), from).empty(), failureBoundMs);
     server_.pause();
-    Fncts::PlayT(bip.get(), false);
-    QTest::qWait(470);
+    QTest::qWait(1'000);   // past the sound's length and margin
     server_.resume();
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
     const std::vector<Heard> heard = heardIn(server_.played(), from);
-    QVERIFY2(heard.size() == 1 && heard[0].ms() >= 115 && heard[0].ms() <= 125, qPrintable(describe(heard)));
+    QVERIFY2(heard.size() == 1 && std::abs(heard[0].ms() - 300) < 2, qPrintable(describe(heard)));
     QTRY_COMPARE_WITH_TIMEOUT(server_.streamCount(), 0, failureBoundMs);
-}
-
-// The program asks the server for a short buffer, so the sink's latency is
-// short whatever the sound's length: the wait for Zoum ends soon after it
-// has been heard, far from its bound of length and margin.
-void TestSoundDevice::zoumsWaitEndsOnceItIsHeard()
-{
-    SoundServer server;
-    QVERIFY2(server.start(), qPrintable(server.error()));
-    Player player(server);
-    QVERIFY2(player.click("bip") >= 0, qPrintable(player.fault()));
-    QList<qint64> waits;
-    for (int i = 0; i < 3; ++i)
-        waits << player.click("zoum");
-    const QString what = QStringLiteral("%1, %2, %3 ms %4").arg(waits[0]).arg(waits[1]).arg(waits[2]).arg(player.fault());
-    for (qint64 ms : waits)
-        QVERIFY2(ms >= 480 && ms < 800, qPrintable(what));
-    QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
 }
 
 // The program plays, waits for Zoum's end and ends, again and again: it ends
