@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -88,10 +90,12 @@ QString describe(const std::vector<Heard>& heard)
 // milliseconds the click took. Its input closed, it ends as the program does.
 class Player {
 public:
-    explicit Player(const SoundServer& server)
+    explicit Player(const SoundServer& server) : Player(server.address()) {}
+
+    explicit Player(const QString& serverAddress)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+        env.insert(QStringLiteral("PULSE_SERVER"), serverAddress);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(),
@@ -224,6 +228,7 @@ private slots:
     void aCopyIsHeardOverTheSound();
     void aLostDeviceHoldsNothing_data();
     void aLostDeviceHoldsNothing();
+    void aLostServerIsLookedForOnceASecond();
     void aStuckSoundThreadHoldsNothing_data();
     void aStuckSoundThreadHoldsNothing();
     void aStalledPlayIsHeardWhole();
@@ -399,6 +404,40 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
     const qint64 quitMs = player.quit(quitBoundMs);
     server.resume();
     QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
+}
+
+// A server that drops every connection, as one going away does: the program
+// tries it again about once a second, not at every click, and a click stays
+// quick.
+void TestSoundDevice::aLostServerIsLookedForOnceASecond()
+{
+    QTemporaryDir dir;
+    QLocalServer listener;
+    QVERIFY2(listener.listen(dir.filePath(QStringLiteral("native"))), qPrintable(listener.errorString()));
+    int attempts = 0;
+    connect(&listener, &QLocalServer::newConnection, &listener, [&listener, &attempts] {
+        while (QLocalSocket* socket = listener.nextPendingConnection()) {
+            ++attempts;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    Player player(QStringLiteral("unix:") + listener.fullServerName());
+    QElapsedTimer clock;
+    clock.start();
+    int clicks = 0;
+    while (clock.elapsed() < 3'000) {
+        const qint64 ms = player.click("bip");
+        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms) + player.fault()));
+        ++clicks;
+        QTest::qWait(50);
+    }
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
+    QTest::qWait(50);
+    // One at the start, then one a second at most.
+    QVERIFY2(attempts >= 1 && attempts <= 2 + elapsed / 1000,
+             qPrintable(QStringLiteral("%1 attempts in %2 ms, %3 clicks").arg(attempts).arg(elapsed).arg(clicks)));
 }
 
 void TestSoundDevice::aStuckSoundThreadHoldsNothing_data()
