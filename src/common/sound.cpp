@@ -139,7 +139,7 @@ struct Request {
     std::shared_ptr<const Pcm> pcm;
     std::int64_t lengthMs = 0;
     double gain = 1.0;
-    Clock::time_point startBy{};   // a play the server has not started by then is given up
+    Clock::time_point startBy{};   // a play not handed to the server by then is given up
 };
 
 // The program's connection to the sound server, on a thread of the program's
@@ -237,10 +237,10 @@ private:
         std::int64_t lengthMs = 0;
         double gain = 1.0;
         pa_stream* stream = nullptr;
-        bool started = false;                // handed to the server: nothing but its end ends it
+        bool handedOver = false;             // handed to the server: nothing but its end ends it
         std::size_t written = 0;
         pa_operation* operation = nullptr;   // the drain, then the latency asked for
-        // Before the start, the deadline to start; then the bound of a play
+        // Before it is handed over, its deadline; then the bound of a play
         // that the server never plays out; after the drain, the device's latency.
         pa_time_event* timer = nullptr;
         std::list<Play>::iterator self;
@@ -253,8 +253,9 @@ private:
         }
     };
 
-    // Past it, a started play that has not reached its end is closed.
-    static constexpr std::chrono::milliseconds startedBound{2'000};
+    // Past it (and the sound's length), a play handed over that has not
+    // reached its end is closed: the server never plays it out.
+    static constexpr std::chrono::milliseconds handedOverBound{2'000};
     // Attempts to connect are this far apart at least.
     static constexpr std::chrono::milliseconds retryPeriod{1'000};
     // The short buffer asked of the server, as event sounds do: it sets the
@@ -414,7 +415,7 @@ private:
                 startPlay(request);
                 break;
             case Request::Kind::Stop:
-                dropUnstarted(request.state.get());
+                dropWaiting(request.state.get());
                 break;
             case Request::Kind::Gain:
                 setGain(request.state.get(), request.gain);
@@ -446,9 +447,9 @@ private:
 
     void startPlay(const Request& request)
     {
-        // A new play of a sound replaces those of its plays that the server
-        // has not started; those it has started end by themselves.
-        dropUnstarted(request.state.get());
+        // A new play of a sound replaces those of its plays not yet handed to
+        // the server; those handed over end by themselves.
+        dropWaiting(request.state.get());
         auto& play = plays_.emplace_back();
         play.host = this;
         play.state = request.state;
@@ -601,12 +602,12 @@ private:
     static void onStarted(pa_stream*, void* userdata)
     {
         auto& play = *static_cast<Play*>(userdata);
-        play.host->restart(play.timer, startedBoundUsec(play));
+        play.host->restart(play.timer, handedOverBoundUsec(play));
     }
 
-    static pa_usec_t startedBoundUsec(const Play& play)
+    static pa_usec_t handedOverBoundUsec(const Play& play)
     {
-        return pa_usec_t(play.lengthMs + startedBound.count()) * PA_USEC_PER_MSEC;
+        return pa_usec_t(play.lengthMs + handedOverBound.count()) * PA_USEC_PER_MSEC;
     }
 
     static void onWritable(pa_stream*, size_t, void* userdata)
@@ -640,8 +641,8 @@ private:
         if (play.written == 0 && count > 0) {
             // Handed over: from now on the server plays it whenever it can, and
             // only one that never plays it out has it closed.
-            play.started = true;
-            restart(play.timer, startedBoundUsec(play));
+            play.handedOver = true;
+            restart(play.timer, handedOverBoundUsec(play));
         }
         play.written += count;
         if (play.written < std::size_t(samples.size()) || play.operation != nullptr)
@@ -683,10 +684,10 @@ private:
         play.host->finish(play);
     }
 
-    // The plays of a sound that the server has not started are given up.
-    void dropUnstarted(const VoiceState* state)
+    // The plays of a sound not yet handed to the server are given up.
+    void dropWaiting(const VoiceState* state)
     {
-        eachPlay([state](const Play& play) { return play.state.get() == state && !play.started; });
+        eachPlay([state](const Play& play) { return play.state.get() == state && !play.handedOver; });
     }
 
     // Does `act` to each play that `which` picks (without `act`, ends it);
