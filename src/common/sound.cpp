@@ -4,13 +4,21 @@
 #include <QFile>
 #include <QtEndian>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cmath>
+#include <condition_variable>
+#include <csignal>
+#include <deque>
 #include <list>
 #include <mutex>
 #include <optional>
-#include <csignal>
 #include <pthread.h>
 #include <pulse/pulseaudio.h>
+#include <sys/eventfd.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
 
 #include "ticks.h"
 
@@ -120,26 +128,56 @@ struct VoiceState {
     }
 };
 
-// The program's connection to the sound server, on a thread of libpulse's own.
-// Everything here is asynchronous: a call from the interface thread takes the
-// loop's lock, which the loop holds only while it runs a callback (never while
-// it waits on the server), hands a request over and returns. So no device, a
-// device that goes away, a stalled or a killed server cost a click nothing: the
-// sound is skipped, and every play is given up once its length and a margin
-// have passed, whatever the server does.
+using Clock = std::chrono::steady_clock;
+
+// What the interface thread asks of the sound thread.
+struct Request {
+    enum class Kind { Play, Stop, Gain, Hold, Close };
+    Kind kind = Kind::Close;
+    std::shared_ptr<VoiceState> state;
+    std::uint64_t id = 0;
+    std::shared_ptr<const Pcm> pcm;
+    std::int64_t lengthMs = 0;
+    double gain = 1.0;
+    Clock::time_point startBy{};   // a play not handed to the server by then is given up
+};
+
+// The program's connection to the sound server, on a thread of the program's
+// own that runs libpulse's loop: every call into libpulse is made there. The
+// interface thread hands its requests over through a queue whose lock is held
+// only to push or take them, wakes the loop through an eventfd and returns;
+// the outcome of a play comes back through its VoiceState. So no device, a
+// device that goes away, a stalled, killed or stuck server, or a libpulse that
+// never returns from a call cost a click nothing: the sound is skipped, and
+// the interface's wait for a play ends once its length and a margin have
+// passed, whatever the sound thread does.
+//
+// A play is heard whole or not at all: the server is given the whole sound at
+// once, into a short buffer with room for all of it. A play not handed over by
+// its deadline (no server, a stalled one) is given up; one handed over is
+// never cut, not by its deadline, a new play of its sound or the end of its
+// Sound: it ends by itself, and only a stream that is never played out is
+// closed, its length and a bound after it was handed over or started.
 class AudioHost {
 public:
     // The host, started on the first call while the application runs; nullptr
-    // before the application and once it has ended.
+    // before the application and once it has ended. A host whose thread has
+    // left a request untaken for a long time is stuck inside libpulse: it is
+    // left where it is and a new one takes over, so that sounds come back.
     static AudioHost* instance()
     {
-        if (host_ == nullptr && !shutDown_ && QCoreApplication::instance() != nullptr) {
+        if (shutDown_ || QCoreApplication::instance() == nullptr)
+            return host_;
+        if (host_ != nullptr && host_->stuck()) {
+            host_->abandon();
+            host_ = nullptr;
+        }
+        if (host_ == nullptr) {
+            if (!postRoutineAdded_) {
+                postRoutineAdded_ = true;
+                qAddPostRoutine(&AudioHost::shutDown);
+            }
             host_ = new AudioHost;
-            qAddPostRoutine([] {
-                shutDown_ = true;
-                delete host_;
-                host_ = nullptr;
-            });
         }
         return host_;
     }
@@ -149,43 +187,294 @@ public:
     void play(const std::shared_ptr<VoiceState>& state, std::uint64_t id,
               const std::shared_ptr<const Pcm>& pcm, std::int64_t lengthTicks, double gain)
     {
-        if (loop_ == nullptr || !pcm->playable() || pcm->samples.isEmpty()) {
+        if (!pcm->playable() || pcm->samples.isEmpty() || failed_) {
             state->end(id);
             return;
         }
-        Locked locked(loop_);
-        stopLocked(state.get());
+        Request request;
+        request.kind = Request::Kind::Play;
+        request.state = state;
+        request.id = id;
+        request.pcm = pcm;
+        request.lengthMs = lengthTicks * 1000 / 60;
+        request.gain = gain;
+        request.startBy = Clock::now()
+                          + std::chrono::milliseconds((lengthTicks + Sound::endMarginTicks) * 1000 / 60);
+        send(std::move(request));
+    }
+
+    void stop(const std::shared_ptr<VoiceState>& state)
+    {
+        Request request;
+        request.kind = Request::Kind::Stop;
+        request.state = state;
+        send(std::move(request));
+    }
+
+    void setGain(const std::shared_ptr<VoiceState>& state, double gain)
+    {
+        Request request;
+        request.kind = Request::Kind::Gain;
+        request.state = state;
+        request.gain = gain;
+        send(std::move(request));
+    }
+
+    void hold()
+    {
+        Request request;
+        request.kind = Request::Kind::Hold;
+        send(std::move(request));
+    }
+
+private:
+    // One play of a sound: a playback stream of its own, so that copies overlap.
+    struct Play {
+        AudioHost* host = nullptr;
+        std::shared_ptr<VoiceState> state;
+        std::uint64_t id = 0;
+        std::shared_ptr<const Pcm> pcm;
+        std::int64_t lengthMs = 0;
+        double gain = 1.0;
+        pa_stream* stream = nullptr;
+        bool handedOver = false;             // handed to the server: nothing but its end ends it
+        std::size_t written = 0;
+        pa_operation* operation = nullptr;   // the drain, then the latency asked for
+        // Before it is handed over, its deadline; then the bound of a play
+        // that the server never plays out; after the drain, the device's latency.
+        pa_time_event* timer = nullptr;
+        std::list<Play>::iterator self;
+
+        pa_cvolume volume() const
+        {
+            pa_cvolume volume;
+            pa_cvolume_set(&volume, pcm->sampleSpec.channels, pa_sw_volume_from_linear(gain));
+            return volume;
+        }
+    };
+
+    // Past it (and the sound's length), a play handed over that has not
+    // reached its end is closed: the server never plays it out.
+    static constexpr std::chrono::milliseconds handedOverBound{2'000};
+    // Attempts to connect are this far apart at least.
+    static constexpr std::chrono::milliseconds retryPeriod{1'000};
+    // The short buffer asked of the server, as event sounds do: it sets the
+    // sink's latency, and so how late a sound and its end are heard.
+    static constexpr pa_usec_t targetLatency = 40 * PA_USEC_PER_MSEC;
+    // A request left untaken this long means the sound thread is stuck.
+    static constexpr std::chrono::milliseconds stuckAfter{2'000};
+    // How long the end of the program waits for the sound thread to close.
+    static constexpr std::chrono::milliseconds closeBound{300};
+
+    AudioHost()
+    {
+        wakeFd_ = ::eventfd(0, EFD_CLOEXEC | EFD_NONBLOCK);
+        if (wakeFd_ < 0) {
+            failed_ = true;
+            return;
+        }
+        // The sound thread writes to the server: a server gone must give it
+        // an error, not end the program by SIGPIPE. A thread takes the signal
+        // mask of the thread that starts it.
+        sigset_t pipe;
+        sigset_t before;
+        sigemptyset(&pipe);
+        sigaddset(&pipe, SIGPIPE);
+        pthread_sigmask(SIG_BLOCK, &pipe, &before);
+        try {
+            thread_ = std::thread([this] { run(); });
+        } catch (...) {
+            failed_ = true;
+        }
+        pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    }
+
+    // Only for a host whose thread has ended.
+    ~AudioHost()
+    {
+        if (wakeFd_ >= 0)
+            ::close(wakeFd_);
+    }
+
+    // At the end of the program: the sound thread is asked to close and
+    // waited for a bounded time. One that does not answer is left as it is,
+    // reachable from here, and the program ends without it.
+    static void shutDown()
+    {
+        shutDown_ = true;
+        AudioHost* host = host_;
+        host_ = nullptr;
+        if (host == nullptr)
+            return;
+        if (!host->thread_.joinable()) {
+            delete host;
+            return;
+        }
+        Request request;
+        request.kind = Request::Kind::Close;
+        host->send(std::move(request));
+        bool closed = false;
+        {
+            std::unique_lock lock(host->closeMutex_);
+            closed = host->closeAnswered_.wait_for(lock, closeBound, [host] { return host->closed_; });
+        }
+        if (closed) {
+            host->thread_.join();
+            delete host;
+        } else {
+            host->thread_.detach();
+            abandoned().push_back(host);
+        }
+    }
+
+    static std::vector<AudioHost*>& abandoned()
+    {
+        static std::vector<AudioHost*> hosts;
+        return hosts;
+    }
+
+    bool stuck() const
+    {
+        std::lock_guard lock(queueMutex_);
+        return !queue_.empty() && Clock::now() - queuedSince_ > stuckAfter;
+    }
+
+    // Gives up a stuck host: should its thread ever come back, it closes.
+    void abandon()
+    {
+        {
+            std::lock_guard lock(queueMutex_);
+            queue_.clear();
+            Request request;
+            request.kind = Request::Kind::Close;
+            queue_.push_back(std::move(request));
+        }
+        thread_.detach();
+        abandoned().push_back(this);
+    }
+
+    void send(Request request)
+    {
+        if (failed_) {
+            if (request.kind == Request::Kind::Play)
+                request.state->end(request.id);
+            return;
+        }
+        bool wake = false;
+        {
+            std::lock_guard lock(queueMutex_);
+            wake = queue_.empty();
+            if (wake)
+                queuedSince_ = Clock::now();
+            queue_.push_back(std::move(request));
+        }
+        // The loop takes the whole queue at each wake-up: once is enough.
+        if (wake) {
+            const std::uint64_t one = 1;
+            [[maybe_unused]] const ssize_t written = ::write(wakeFd_, &one, sizeof one);
+        }
+    }
+
+    // The sound thread.
+    void run()
+    {
+        loop_ = pa_mainloop_new();
+        if (loop_ != nullptr) {
+            api_ = pa_mainloop_get_api(loop_);
+            wake_ = api_->io_new(api_, wakeFd_, PA_IO_EVENT_INPUT, &AudioHost::onWake, this);
+            connect();   // at once, so that the first sound finds the server ready
+            int result = 0;
+            pa_mainloop_run(loop_, &result);
+            pa_mainloop_free(loop_);
+            loop_ = nullptr;
+        } else {
+            failed_ = true;
+        }
+        std::lock_guard lock(closeMutex_);
+        closed_ = true;
+        closeAnswered_.notify_all();
+    }
+
+    static void onWake(pa_mainloop_api*, pa_io_event*, int fd, pa_io_event_flags_t, void* userdata)
+    {
+        std::uint64_t count = 0;
+        [[maybe_unused]] const ssize_t read = ::read(fd, &count, sizeof count);
+        static_cast<AudioHost*>(userdata)->serve();
+    }
+
+    void serve()
+    {
+        std::deque<Request> requests;
+        {
+            std::lock_guard lock(queueMutex_);
+            requests.swap(queue_);
+        }
+        for (Request& request : requests) {
+            switch (request.kind) {
+            case Request::Kind::Play:
+                startPlay(request);
+                break;
+            case Request::Kind::Stop:
+                dropWaiting(request.state.get());
+                break;
+            case Request::Kind::Gain:
+                setGain(request.state.get(), request.gain);
+                break;
+            case Request::Kind::Hold:
+                // A sound library that never returns, for the tests.
+                for (;;)
+                    std::this_thread::sleep_for(std::chrono::hours(1));
+            case Request::Kind::Close:
+                close();
+                return;
+            }
+        }
+    }
+
+    void close()
+    {
+        while (!plays_.empty())
+            finish(plays_.front());
+        dropContext();
+        if (retry_ != nullptr) {
+            api_->time_free(retry_);
+            retry_ = nullptr;
+        }
+        api_->io_free(wake_);
+        wake_ = nullptr;
+        pa_mainloop_quit(loop_, 0);
+    }
+
+    void startPlay(const Request& request)
+    {
+        // A new play of a sound replaces those of its plays not yet handed to
+        // the server; those handed over end by themselves.
+        dropWaiting(request.state.get());
         auto& play = plays_.emplace_back();
         play.host = this;
-        play.state = state;
-        play.id = id;
-        play.pcm = pcm;
-        play.gain = gain;
+        play.state = request.state;
+        play.id = request.id;
+        play.pcm = request.pcm;
+        play.lengthMs = request.lengthMs;
+        play.gain = request.gain;
         play.self = std::prev(plays_.end());
-        const std::int64_t limitMs = (lengthTicks + Sound::endMarginTicks) * 1000 / 60;
-        play.deadline = endIn(play, pa_usec_t(limitMs) * PA_USEC_PER_MSEC);
+        const auto left = std::chrono::duration_cast<std::chrono::microseconds>(request.startBy - Clock::now());
+        if (left.count() <= 0) {
+            finish(play);
+            return;
+        }
+        play.timer = timeIn(pa_usec_t(left.count()), &AudioHost::onTimer, &play);
 
         const pa_context_state_t contextState =
             context_ != nullptr ? pa_context_get_state(context_) : PA_CONTEXT_FAILED;
         if (contextState == PA_CONTEXT_READY)
             startStream(play);
         else if (!PA_CONTEXT_IS_GOOD(contextState))
-            connect();   // the play starts once the server answers, or ends with the attempt
-    }
-
-    void stop(const VoiceState* state)
-    {
-        if (loop_ == nullptr)
-            return;
-        Locked locked(loop_);
-        stopLocked(state);
+            connectSoon();   // the play starts once the server answers, or ends with the attempt
     }
 
     void setGain(const VoiceState* state, double gain)
     {
-        if (loop_ == nullptr)
-            return;
-        Locked locked(loop_);
         for (Play& play : plays_) {
             if (play.state.get() != state)
                 continue;
@@ -200,82 +489,33 @@ public:
         }
     }
 
-private:
-    // One play of a sound: a playback stream of its own, so that copies overlap.
-    struct Play {
-        AudioHost* host = nullptr;
-        std::shared_ptr<VoiceState> state;
-        std::uint64_t id = 0;
-        std::shared_ptr<const Pcm> pcm;
-        double gain = 1.0;
-        pa_stream* stream = nullptr;
-        std::size_t written = 0;
-        pa_operation* operation = nullptr;   // the drain, then the latency asked for
-        pa_time_event* deadline = nullptr;   // past it the play is given up
-        pa_time_event* heard = nullptr;      // the device's latency after the drain
-        std::list<Play>::iterator self;
-
-        pa_cvolume volume() const
-        {
-            pa_cvolume volume;
-            pa_cvolume_set(&volume, pcm->sampleSpec.channels, pa_sw_volume_from_linear(gain));
-            return volume;
-        }
-    };
-
-    class Locked {
-    public:
-        explicit Locked(pa_threaded_mainloop* loop) : loop_(loop) { pa_threaded_mainloop_lock(loop_); }
-        ~Locked() { pa_threaded_mainloop_unlock(loop_); }
-        Locked(const Locked&) = delete;
-        Locked& operator=(const Locked&) = delete;
-
-    private:
-        pa_threaded_mainloop* loop_;
-    };
-
-    AudioHost()
+    // A new connection, at once or once a period has passed since the last
+    // attempt or the loss of the server.
+    void connectSoon()
     {
-        loop_ = pa_threaded_mainloop_new();
-        // The loop's thread writes to the server: a server gone must give it
-        // an error, not end the program by SIGPIPE. The thread takes the
-        // signal mask of the thread that starts it.
-        sigset_t pipe;
-        sigset_t before;
-        sigemptyset(&pipe);
-        sigaddset(&pipe, SIGPIPE);
-        pthread_sigmask(SIG_BLOCK, &pipe, &before);
-        if (loop_ != nullptr && pa_threaded_mainloop_start(loop_) < 0) {
-            pa_threaded_mainloop_free(loop_);
-            loop_ = nullptr;
-        }
-        pthread_sigmask(SIG_SETMASK, &before, nullptr);
-        if (loop_ == nullptr)
+        if (retry_ != nullptr)
             return;
-        Locked locked(loop_);
-        connect();   // at once, so that the first sound finds the server ready
+        const auto wait = std::chrono::duration_cast<std::chrono::microseconds>(nextAttempt_ - Clock::now());
+        if (wait.count() <= 0) {
+            connect();
+            return;
+        }
+        retry_ = timeIn(pa_usec_t(wait.count()), &AudioHost::onRetry, this);
     }
 
-    ~AudioHost()
+    static void onRetry(pa_mainloop_api* api, pa_time_event* event, const timeval*, void* userdata)
     {
-        if (loop_ == nullptr)
-            return;
-        {
-            Locked locked(loop_);
-            while (!plays_.empty())
-                finish(plays_.front());
-            dropContext();
-        }
-        // The loop's thread waits on nothing but its own poll, which the stop wakes.
-        pa_threaded_mainloop_stop(loop_);
-        pa_threaded_mainloop_free(loop_);
+        auto* host = static_cast<AudioHost*>(userdata);
+        api->time_free(event);
+        host->retry_ = nullptr;
+        host->connect();
     }
 
-    // A new connection, in place of a failed one; called with the lock held.
     void connect()
     {
         dropContext();
-        context_ = pa_context_new(pa_threaded_mainloop_get_api(loop_), "Zorvane");
+        nextAttempt_ = Clock::now() + retryPeriod;
+        context_ = pa_context_new(api_, "Zorvane");
         if (context_ == nullptr) {
             endWaitingPlays();
             return;
@@ -305,6 +545,7 @@ private:
             host->eachPlay([](const Play& play) { return play.stream == nullptr; },
                            [host](Play& play) { host->startStream(play); });
         } else if (!PA_CONTEXT_IS_GOOD(state)) {
+            host->nextAttempt_ = std::max(host->nextAttempt_, Clock::now() + retryPeriod);
             host->endWaitingPlays();
         }
     }
@@ -324,13 +565,14 @@ private:
             return;
         }
         pa_stream_set_state_callback(play.stream, &AudioHost::onStreamState, &play);
-        // The whole sound (as much of it as the server takes) goes to the
-        // server before it starts, so that a slow client leaves no gap in it.
+        pa_stream_set_started_callback(play.stream, &AudioHost::onStarted, &play);
+        // A short buffer, but room for the whole sound: it is all handed over
+        // at once, so that a client late to refill leaves no gap in it.
         const auto size = std::uint32_t(pcm.samples.size());
         pa_buffer_attr attr;
-        attr.maxlength = std::uint32_t(-1);
-        attr.tlength = size;
-        attr.prebuf = size;
+        attr.maxlength = size;
+        attr.tlength = std::uint32_t(std::min<std::size_t>(size, pa_usec_to_bytes(targetLatency, &pcm.sampleSpec)));
+        attr.prebuf = std::uint32_t(-1);
         attr.minreq = std::uint32_t(-1);
         attr.fragsize = std::uint32_t(-1);
         const pa_cvolume volume = play.volume();
@@ -355,21 +597,39 @@ private:
         }
     }
 
+    // The server plays the sound: the bound of a play that is never played
+    // out counts from now.
+    static void onStarted(pa_stream*, void* userdata)
+    {
+        auto& play = *static_cast<Play*>(userdata);
+        play.host->restart(play.timer, handedOverBoundUsec(play));
+    }
+
+    static pa_usec_t handedOverBoundUsec(const Play& play)
+    {
+        return pa_usec_t(play.lengthMs + handedOverBound.count()) * PA_USEC_PER_MSEC;
+    }
+
     static void onWritable(pa_stream*, size_t, void* userdata)
     {
         auto& play = *static_cast<Play*>(userdata);
         play.host->feed(play);
     }
 
-    // Hands the server what it has room for, then asks it to play out what it
-    // holds: the drain ends once the last sample has been played.
+    // Hands the server the sound (the first time as much as its buffer holds,
+    // which is all of it), then asks it to play out what it holds: the drain
+    // ends once the last sample has been played.
     void feed(Play& play)
     {
         const QByteArray& samples = play.pcm->samples;
-        const std::size_t room = pa_stream_writable_size(play.stream);
+        std::size_t room = pa_stream_writable_size(play.stream);
         if (room == std::size_t(-1)) {
             finish(play);
             return;
+        }
+        if (play.written == 0) {
+            if (const pa_buffer_attr* attr = pa_stream_get_buffer_attr(play.stream))
+                room = std::max<std::size_t>(room, attr->maxlength);
         }
         const std::size_t count = std::min(room, std::size_t(samples.size()) - play.written);
         if (count > 0
@@ -377,6 +637,12 @@ private:
                                PA_SEEK_RELATIVE) < 0) {
             finish(play);
             return;
+        }
+        if (play.written == 0 && count > 0) {
+            // Handed over: from now on the server plays it whenever it can, and
+            // only one that never plays it out has it closed.
+            play.handedOver = true;
+            restart(play.timer, handedOverBoundUsec(play));
         }
         play.written += count;
         if (play.written < std::size_t(samples.size()) || play.operation != nullptr)
@@ -409,19 +675,19 @@ private:
             play.host->finish(play);
             return;
         }
-        // The deadline stands: whichever comes first ends the play.
-        play.heard = play.host->endIn(play, latency);
+        play.host->restart(play.timer, latency);
     }
 
-    static void onDeadline(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
+    static void onTimer(pa_mainloop_api*, pa_time_event*, const timeval*, void* userdata)
     {
         auto& play = *static_cast<Play*>(userdata);
         play.host->finish(play);
     }
 
-    void stopLocked(const VoiceState* state)
+    // The plays of a sound not yet handed to the server are given up.
+    void dropWaiting(const VoiceState* state)
     {
-        eachPlay([state](const Play& play) { return play.state.get() == state; });
+        eachPlay([state](const Play& play) { return play.state.get() == state && !play.handedOver; });
     }
 
     // Does `act` to each play that `which` picks (without `act`, ends it);
@@ -442,13 +708,23 @@ private:
         eachPlay(which, [this](Play& play) { finish(play); });
     }
 
-    // A timer that ends the play after `usec`, on the loop.
-    pa_time_event* endIn(Play& play, pa_usec_t usec)
+    static timeval after(pa_usec_t usec)
     {
         timeval when{};
         pa_timeval_add(pa_gettimeofday(&when), usec);
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-        return api->time_new(api, &when, &AudioHost::onDeadline, &play);
+        return when;
+    }
+
+    pa_time_event* timeIn(pa_usec_t usec, pa_time_event_cb_t callback, void* userdata)
+    {
+        const timeval when = after(usec);
+        return api_->time_new(api_, &when, callback, userdata);
+    }
+
+    void restart(pa_time_event* event, pa_usec_t usec)
+    {
+        const timeval when = after(usec);
+        api_->time_restart(event, &when);
     }
 
     // Ends a play: the sound is over for whoever waits on it, its stream is
@@ -461,6 +737,7 @@ private:
         }
         if (play.stream != nullptr) {
             pa_stream_set_write_callback(play.stream, nullptr, nullptr);
+            pa_stream_set_started_callback(play.stream, nullptr, nullptr);
             if (pa_stream_get_state(play.stream) == PA_STREAM_CREATING) {
                 // The server has not made the stream yet (a stalled server):
                 // it cannot be closed before it is made, so it is closed then.
@@ -472,11 +749,8 @@ private:
                 pa_stream_unref(play.stream);
             }
         }
-        pa_mainloop_api* api = pa_threaded_mainloop_get_api(loop_);
-        for (pa_time_event* event : {play.deadline, play.heard}) {
-            if (event != nullptr)
-                api->time_free(event);
-        }
+        if (play.timer != nullptr)
+            api_->time_free(play.timer);
         play.state->end(play.id);
         plays_.erase(play.self);
     }
@@ -501,9 +775,26 @@ private:
 
     static inline AudioHost* host_ = nullptr;
     static inline bool shutDown_ = false;
+    static inline bool postRoutineAdded_ = false;
 
-    pa_threaded_mainloop* loop_ = nullptr;
+    // Shared by both threads.
+    int wakeFd_ = -1;
+    std::atomic<bool> failed_{false};
+    mutable std::mutex queueMutex_;
+    std::deque<Request> queue_;
+    Clock::time_point queuedSince_{};
+    std::mutex closeMutex_;
+    std::condition_variable closeAnswered_;
+    bool closed_ = false;
+    std::thread thread_;
+
+    // The sound thread's alone.
+    pa_mainloop* loop_ = nullptr;
+    pa_mainloop_api* api_ = nullptr;
+    pa_io_event* wake_ = nullptr;
     pa_context* context_ = nullptr;
+    pa_time_event* retry_ = nullptr;
+    Clock::time_point nextAttempt_{};
     std::list<Play> plays_;
 };
 
@@ -518,7 +809,7 @@ public:
     ~PcmSound() override
     {
         if (AudioHost* host = AudioHost::existing())
-            host->stop(state_.get());
+            host->stop(state_);
     }
 
     void play() override
@@ -553,7 +844,7 @@ public:
     {
         Sound::setVolume(volume);
         if (AudioHost* host = AudioHost::existing())
-            host->setGain(state_.get(), linearGain(volume));
+            host->setGain(state_, linearGain(volume));
     }
 
 private:
@@ -580,4 +871,10 @@ std::unique_ptr<Sound> Sound::load(const QString& path)
         return nullptr;
     const std::int64_t lengthTicks = (lengthMs(*layout) * 60 + 999) / 1000;
     return std::make_unique<PcmSound>(std::make_shared<const Pcm>(toPcm(wav, *layout)), lengthTicks, 100);
+}
+
+void holdSoundThreadForTests()
+{
+    if (AudioHost* host = AudioHost::instance())
+        host->hold();
 }

@@ -1,8 +1,9 @@
 #pragma once
 // One of the program's sounds. The real one reads a WAV file into memory and
-// plays it through an audio sink on an audio thread of its own, so that it is
-// heard while the interface thread waits for it; tests derive their own sounds
-// from this class.
+// plays it through the PulseAudio server (or a server that speaks its
+// protocol) on a sound thread of the program's own: the interface thread only
+// hands its requests over, so that no server, a lost or a stuck one never
+// holds a click. Tests derive their own sounds from this class.
 #include <QByteArray>
 #include <QString>
 #include <cstdint>
@@ -22,8 +23,8 @@ public:
     static std::int64_t wavLengthMs(const QByteArray& wav);
 
     virtual void play() = 0;
-    // True from play() until the sound has ended; a sound that the audio
-    // device never reports as ended counts as ended once its length and a
+    // True from play() until the sound has ended; a sound that the sound
+    // server never reports as ended counts as ended once its length and a
     // margin have passed.
     virtual bool isPlaying() const = 0;
     // An independent copy that can play over this one; nullptr when none can be made.
@@ -45,3 +46,7 @@ private:
     std::int64_t lengthTicks_ = 0;
     int volume_ = 100;
 };
+
+// For tests: the sound thread stops in its next callback for good, as a sound
+// library that never returns would.
+void holdSoundThreadForTests();

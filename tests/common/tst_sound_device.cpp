@@ -5,6 +5,8 @@
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLocalServer>
+#include <QLocalSocket>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
@@ -83,14 +85,17 @@ QString describe(const std::vector<Heard>& heard)
 
 // The program in a process of its own, using the server given: each line
 // written to it is a click ("bip" plays Bip, "zoum" plays Zoum and waits for
-// its end), answered by the line and the milliseconds the click took. Its
-// input closed, it ends as the program does.
+// its end, "volume" sets both sounds' volume, "hold" makes the sound thread
+// stop for good inside the sound library), answered by the line and the
+// milliseconds the click took. Its input closed, it ends as the program does.
 class Player {
 public:
-    explicit Player(const SoundServer& server)
+    explicit Player(const SoundServer& server) : Player(server.address()) {}
+
+    explicit Player(const QString& serverAddress)
     {
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("PULSE_SERVER"), server.address());
+        env.insert(QStringLiteral("PULSE_SERVER"), serverAddress);
         process_.setProcessEnvironment(env);
         process_.setProcessChannelMode(QProcess::ForwardedErrorChannel);
         process_.start(QCoreApplication::applicationFilePath(),
@@ -162,6 +167,21 @@ private:
     QString fault_;
 };
 
+// Clicks Bip until one is heard after `from`: the program connects again on
+// its own time once a server is back.
+bool bipsComeBack(Player& player, const SoundServer& server, std::size_t from)
+{
+    const QDeadlineTimer deadline(failureBoundMs);
+    while (!deadline.hasExpired()) {
+        if (player.click("bip") < 0)
+            return false;
+        QTest::qWait(100);
+        if (!heardIn(server.played(), from).empty())
+            return true;
+    }
+    return false;
+}
+
 int runPlayer(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
@@ -177,6 +197,11 @@ int runPlayer(int argc, char** argv)
             Fncts::PlayT(bip.get(), false);
         else if (line == "zoum")
             Fncts::PlayT(zoum.get(), true);
+        else if (line == "volume") {
+            bip->setVolume(bip->volume() == 100 ? 50 : 100);
+            zoum->setVolume(bip->volume());
+        } else if (line == "hold")
+            holdSoundThreadForTests();
         std::printf("%s %lld\n", line.c_str(), static_cast<long long>(timer.elapsed()));
         std::fflush(stdout);
     }
@@ -203,6 +228,10 @@ private slots:
     void aCopyIsHeardOverTheSound();
     void aLostDeviceHoldsNothing_data();
     void aLostDeviceHoldsNothing();
+    void aLostServerIsLookedForOnceASecond();
+    void aStuckSoundThreadHoldsNothing_data();
+    void aStuckSoundThreadHoldsNothing();
+    void aStalledPlayIsHeardWhole();
     void playThenExit();
 
 private:
@@ -355,8 +384,14 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
         QVERIFY2(server.start(), qPrintable(server.error()));
     // A resumed server may yet play a sound asked for during the stall
     // whose end the program had not reached: the Zoum is one stretch of
-    // at least its length among what is heard.
-    const std::size_t from = server.played().size();
+    // at least its length among what is heard. A server started again is
+    // found at the program's next attempt to connect.
+    std::size_t from = server.played().size();
+    if (loss == QLatin1String("killed")) {
+        QVERIFY2(bipsComeBack(player, server, from), qPrintable(player.fault()));
+        QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server, from, 1), failureBoundMs);
+        from = server.played().size();
+    }
     QVERIFY2(player.click("zoum") >= 0, qPrintable(player.fault()));
     const auto zoumHeard = [&server, from] {
         const std::vector<Heard> heard = heardIn(server.played(), from);
@@ -374,6 +409,92 @@ void TestSoundDevice::aLostDeviceHoldsNothing()
     const qint64 quitMs = player.quit(quitBoundMs);
     server.resume();
     QVERIFY2(quitMs >= 0, "the program did not end, or did not end well");
+}
+
+// A server that drops every connection, as one going away does: the program
+// tries it again about once a second, not at every click, and a click stays
+// quick.
+void TestSoundDevice::aLostServerIsLookedForOnceASecond()
+{
+    QTemporaryDir dir;
+    QLocalServer listener;
+    QVERIFY2(listener.listen(dir.filePath(QStringLiteral("native"))), qPrintable(listener.errorString()));
+    int attempts = 0;
+    connect(&listener, &QLocalServer::newConnection, &listener, [&listener, &attempts] {
+        while (QLocalSocket* socket = listener.nextPendingConnection()) {
+            ++attempts;
+            socket->abort();
+            socket->deleteLater();
+        }
+    });
+    Player player(QStringLiteral("unix:") + listener.fullServerName());
+    QElapsedTimer clock;
+    clock.start();
+    int clicks = 0;
+    while (clock.elapsed() < 3'000) {
+        const qint64 ms = player.click("bip");
+        QVERIFY2(ms >= 0 && ms < clickBoundMs, qPrintable(QString::number(ms) + player.fault()));
+        ++clicks;
+        QTest::qWait(50);
+    }
+    const qint64 elapsed = clock.elapsed();
+    QVERIFY2(player.quit(quitBoundMs) >= 0, "the program did not end, or did not end well");
+    QTest::qWait(50);
+    // One at the start, then one a second at most.
+    QVERIFY2(attempts >= 1 && attempts <= 2 + elapsed / 1000,
+             qPrintable(QStringLiteral("%1 attempts in %2 ms, %3 clicks").arg(attempts).arg(elapsed).arg(clicks)));
+}
+
+void TestSoundDevice::aStuckSoundThreadHoldsNothing_data()
+{
+    QTest::addColumn<bool>("untilSoundsComeBack");
+    QTest::newRow("quit while stuck") << false;
+    QTest::newRow("sounds back") << true;
+}
+
+// The sound thread stuck inside the sound library (as it was found spinning
+// there once a server died while it connected): clicks, copies dropped,
+// volume changes answer at once, Zoum's wait keeps its bound, and the program
+// ends well, at once; a new sound thread takes over, so sounds come back.
+void TestSoundDevice::aStuckSoundThreadHoldsNothing()
+{
+    QFETCH(bool, untilSoundsComeBack);
+    Player player(server_);
+    QVERIFY2(player.click("bip") >= 0, qPrintable(player.fault()));
+    QVERIFY2(player.click("hold") >= 0, qPrintable(player.fault()));
+    // The second Bip is a copy over the first, which never ends; the click
+    // after Zoum drops it.
+    for (const char* what : {"bip", "bip", "volume", "zoum", "bip", "volume"}) {
+        const qint64 ms = player.click(what);
+        const qint64 bound = qstrcmp(what, "zoum") == 0 ? zoumBoundMs : clickBoundMs;
+        QVERIFY2(ms >= 0 && ms < bound, qPrintable(QStringLiteral("%1: %2 ms %3").arg(what).arg(ms).arg(player.fault())));
+    }
+    if (untilSoundsComeBack) {
+        const std::size_t from = server_.played().size();
+        QVERIFY2(bipsComeBack(player, server_, from), qPrintable(player.fault()));
+    }
+    const qint64 quitMs = player.quit(quitBoundMs);
+    QVERIFY2(quitMs >= 0 && quitMs < clickBoundMs, qPrintable(QString::number(quitMs)));
+}
+
+// A server that stalls for a while once it has begun a sound plays the rest
+// of it when it goes on: a play the server has started is never cut, however
+// long past its length and margin it ends.
+void TestSoundDevice::aStalledPlayIsHeardWhole()
+{
+    constexpr int level = 4'000;
+    const std::unique_ptr<Sound> sound = loadWav(dir_, QStringLiteral("stalled.wav"), levelWav(300, level));
+    QVERIFY(sound);
+    const std::size_t from = server_.played().size();
+    Fncts::PlayT(sound.get(), false);
+    QTRY_VERIFY_WITH_TIMEOUT(!heardIn(server_.played(), from).empty(), failureBoundMs);
+    server_.pause();
+    QTest::qWait(1'000);   // past the sound's length and margin
+    server_.resume();
+    QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
+    const std::vector<Heard> heard = heardIn(server_.played(), from);
+    QVERIFY2(heard.size() == 1 && std::abs(heard[0].ms() - 300) < 2, qPrintable(describe(heard)));
+    QTRY_COMPARE_WITH_TIMEOUT(server_.streamCount(), 0, failureBoundMs);
 }
 
 // The program plays, waits for Zoum's end and ends, again and again: it ends
