@@ -492,6 +492,7 @@ void TestSoundDevice::aStalledPlayIsHeardWhole()
     QTest::qWait(1'000);   // past the sound's length and margin
     server_.resume();
     QTRY_VERIFY_WITH_TIMEOUT(heardAndOver(server_, from, 1), failureBoundMs);
+    ZV_VERIFY_RECORDED_WHOLE(server_, from);
     const std::vector<Heard> heard = heardIn(server_.played(), from);
     QVERIFY2(heard.size() == 1 && std::abs(heard[0].ms() - 300) < 2, qPrintable(describe(heard)));
     QTRY_COMPARE_WITH_TIMEOUT(server_.streamCount(), 0, failureBoundMs);
