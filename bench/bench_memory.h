@@ -4,29 +4,30 @@
 #include <fstream>
 #include <string>
 
-// A size line of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
-inline long statusKiB(const std::string& key)
+// A size line ("VmRSS:", "AnonHugePages:" …) of a /proc file of this
+// process, in KiB, or -1.
+inline long sizeLineKiB(const char* path, const std::string& key)
 {
-    std::ifstream status("/proc/self/status");
+    std::ifstream file(path);
     std::string line;
-    while (std::getline(status, line)) {
+    while (std::getline(file, line)) {
         if (line.rfind(key, 0) == 0)
             return std::strtol(line.c_str() + key.size(), nullptr, 10);
     }
     return -1;
 }
 
+// A size line of /proc/self/status ("VmRSS:", "VmHWM:"), in KiB.
+inline long statusKiB(const std::string& key)
+{
+    return sizeLineKiB("/proc/self/status", key);
+}
+
 // A size line of /proc/self/smaps_rollup ("AnonHugePages:"), in KiB: the
 // memory of the whole process that huge pages back.
 inline long rollupKiB(const std::string& key)
 {
-    std::ifstream rollup("/proc/self/smaps_rollup");
-    std::string line;
-    while (std::getline(rollup, line)) {
-        if (line.rfind(key, 0) == 0)
-            return std::strtol(line.c_str() + key.size(), nullptr, 10);
-    }
-    return -1;
+    return sizeLineKiB("/proc/self/smaps_rollup", key);
 }
 
 // Lets the next peak be measured from the current size on.

@@ -34,11 +34,8 @@ class TstWinMainTyping : public QObject {
 private slots:
     void init()
     {
-        window_ = program_.start();
-        window_->activateWindow();
-        QVERIFY(QTest::qWaitForWindowActive(window_));
-        program_.seams.beeper.ticks.clear();
-        program_.seams.dialogs.messages.clear();   // the first run's note
+        window_ = program_.startActive();
+        QVERIFY(window_);
     }
     void cleanupTestCase() { program_.stop(); }
 

@@ -115,6 +115,19 @@ public:
         return window;
     }
 
+    // start(), then the window made active, with the start-up's beeps and
+    // first-run note forgotten; nullptr when it never becomes active.
+    WinMain* startActive()
+    {
+        WinMain* window = start();
+        window->activateWindow();
+        if (!QTest::qWaitForWindowActive(window))
+            return nullptr;
+        seams.beeper.ticks.clear();
+        seams.dialogs.messages.clear();
+        return window;
+    }
+
     void stop()
     {
         delete window();
